@@ -1,0 +1,41 @@
+# cmake --install: libraries, public headers, programs, the drive folder, a
+# CMake package (find_package(hgl) -> hgl::hgl, hgl::hgl2, hgl::pc) and
+# pkg-config files.
+include(CMakePackageConfigHelpers)
+
+set(HGL_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/hgl)
+set(HGL_INSTALL_DRIVEDIR ${CMAKE_INSTALL_DATADIR}/hgl/drive)
+
+install(TARGETS hgl hgl2 pc EXPORT hglTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/hgl/hgl.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hgl OPTIONAL)
+install(FILES ${CMAKE_SOURCE_DIR}/hgl/video/platform.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hgl/video)
+install(FILES ${CMAKE_SOURCE_DIR}/pc/pc.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pc)
+install(DIRECTORY ${HGL_DRIVE_DIR}/ DESTINATION ${HGL_INSTALL_DRIVEDIR})
+install(EXPORT hglTargets NAMESPACE hgl:: DESTINATION ${HGL_INSTALL_CMAKEDIR})
+
+configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/hglConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/hglConfig.cmake INSTALL_DESTINATION ${HGL_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/hglConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/hglConfig.cmake ${CMAKE_BINARY_DIR}/hglConfigVersion.cmake
+        DESTINATION ${HGL_INSTALL_CMAKEDIR})
+
+# pkg-config: hgl and hgl2 each pull in the virtual PC, so that
+#   c++ -std=c++20 app.cpp $(pkg-config --cflags --libs hgl)
+# links a whole program.
+set(HGL_PC_REQUIRES "zlib")
+if(HGL_WINDOW)
+  set(HGL_PC_REQUIRES "zlib sdl2")
+endif()
+foreach(lib hgl hgl2)
+  if(lib STREQUAL hgl)
+    set(HGL_PC_EDITION 1)
+  else()
+    set(HGL_PC_EDITION 2)
+  endif()
+  set(HGL_PC_LIB ${lib})
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/hgl.pc.in ${CMAKE_BINARY_DIR}/${lib}.pc @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/${lib}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()

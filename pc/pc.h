@@ -1,0 +1,128 @@
+// The virtual PC: a small machine that supplies what the library takes from
+// a DOS host with a VBE 2.0 card (video BIOS and memory, VGA DAC and status
+// port, BIOS keyboard and clock, DOS console and files, conventional memory),
+// and the front-ends that run a program on it.
+//
+// This is the embedding API: tests, examples and people's own programs are
+// written against it. Keep it small and stable.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace pc {
+
+enum class Clock {
+    Virtual,  // time passes only while the program waits or polls
+    Real,     // wall-clock time (the window front-end)
+};
+
+struct Config {
+    unsigned vram_kb = 4096;  // video memory; modes that do not fit are not offered
+    Clock clock = Clock::Virtual;
+    std::string drive;          // host folder standing for C:; empty = none
+    std::string cwd = "\\HGL";  // current directory on the drive
+};
+
+// Failures of the host, switched on by tests.
+struct Faults {
+    bool no_vbe = false;                // 4F00h fails (AH != 0)
+    bool bad_signature = false;         // VbeInfoBlock without "VESA"
+    bool old_version = false;           // VbeVersion 0x0102
+    bool refuse_mode_info = false;      // 4F01h fails
+    bool refuse_set_mode = false;       // 4F02h fails
+    bool refuse_mapping = false;        // the physical mapping fails
+    bool refuse_line_length = false;    // 4F06h fails
+    bool refuse_display_start = false;  // 4F07h fails
+    bool refuse_real_mode_call = false; // the DPMI call itself is refused (-1)
+};
+
+// Shift flags of the BIOS keyboard status byte (0x417).
+enum : uint8_t {
+    SHIFT_RIGHT = 0x01,
+    SHIFT_LEFT = 0x02,
+    CTRL = 0x04,
+    ALT = 0x08,
+    CAPS_LOCK = 0x40,
+};
+
+// What the display shows: the mode, and where in video memory it starts.
+struct Display {
+    bool graphics = false;  // false: 80x25 text mode
+    int width = 0, height = 0;
+    int line_length = 0;    // logical scan line, pixels (= bytes at 8 bpp)
+    int start_x = 0, start_y = 0;
+};
+
+// Why the machine calls its front-end: the program is polling or waiting.
+enum class Poll {
+    Keyboard,  // int 16h status/read, int 21h 07h/08h, the BDA head word
+    Clock,     // int 1Ah
+    Retrace,   // port 3DAh
+    Wait,      // int 15h 86h
+};
+
+// Thrown through the program when it ends: exit_program, a closed window,
+// or a script used up while the program still waits for a key.
+struct Exit {
+    int status;
+};
+
+class Machine {
+public:
+    explicit Machine(const Config &config = {});
+    ~Machine();  // detaches if attached
+    Machine(const Machine &) = delete;
+    Machine &operator=(const Machine &) = delete;
+
+    // Become the library's host; detached again on destruction.
+    void attach();
+    void detach();
+
+    // A keystroke, and the shift flags held while it is typed: when the
+    // program reads it, those become the machine's shift flags.
+    void push_key(uint8_t scan, uint8_t ascii, uint8_t shift_flags = 0);
+    size_t keys_queued() const;
+    void set_shift_flags(uint8_t flags);  // held now, independent of a key
+    uint8_t shift_flags() const;
+
+    uint8_t *vram();
+    size_t vram_size() const;
+    const uint8_t *dac() const;  // 256 entries x (r, g, b), 6-bit
+    Display display() const;
+    // The displayed picture through the DAC, 6-bit values scaled to 8 bits,
+    // width x height x RGB. Empty in text mode.
+    std::string picture_rgb(int *width, int *height) const;
+    bool screenshot(const std::string &png_path) const;
+    const std::string &console() const;  // everything written to the DOS console
+
+    Faults faults;
+
+    // Machine time in microseconds (virtual or real, per Config::clock).
+    uint64_t now_us() const;
+    void advance_us(uint64_t us);  // virtual clock only
+
+    // Called whenever the program polls or waits; a front-end pumps events,
+    // runs its script, presents frames. While the program blocks on an
+    // empty keyboard, it is called repeatedly; if it has nothing more to
+    // give, it throws Exit. Without a front-end a blocking read on an empty
+    // keyboard throws Exit{-2}.
+    std::function<void(Poll)> on_poll;
+
+    const Config &config() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// The front-end entry: takes the host options off argv (--headless SCRIPT,
+// --vram KB, --drive DIR, --scale N), builds the machine, attaches it and
+// runs the program in a window or headless. Returns the program's status.
+int run(int argc, char **argv, int (*program)());
+
+}  // namespace pc
