@@ -2,9 +2,6 @@
 
 namespace hgl {
 
-ScreenContext screen = {
-    .mode_list = {-1},
-    .ui_text16 = 1,
-};
+ScreenContext screen;
 
 }  // namespace hgl

@@ -25,41 +25,41 @@ constexpr int MODE_LIST_CAPACITY = 512;
 
 struct ScreenContext {
     // Filled by the mode set-up; changed by the page and virtual-screen calls.
-    uint8_t *frame_buffer;
-    size_t frame_buffer_size;  // bytes mapped at frame_buffer: nothing is written past them
-    int line_stride;
-    int screen_width, screen_height;
-    int display_memory_kb;
+    uint8_t *frame_buffer = nullptr;
+    size_t frame_buffer_size = 0;  // bytes mapped at frame_buffer: nothing is written past them
+    int line_stride = 0;
+    int screen_width = 0, screen_height = 0;
+    int display_memory_kb = 0;
     // The controller's mode numbers in its order, ended by 0xFFFF (-1);
     // empty (first entry -1) until the controller has been detected.
-    int16_t mode_list[MODE_LIST_CAPACITY];
-    int visible_width, visible_height;  // saved while the virtual screen is active
-    int page_origin_x, page_origin_y;
+    int16_t mode_list[MODE_LIST_CAPACITY] = {-1};
+    int visible_width = 0, visible_height = 0;  // saved while the virtual screen is active
+    int page_origin_x = 0, page_origin_y = 0;
 
     // Colours and their one-level save.
-    int fg_colour, bg_colour;
-    int prev_fg_colour, prev_bg_colour;
-    int screen_bg_colour, prev_screen_bg_colour;
+    int fg_colour = 0, bg_colour = 0;
+    int prev_fg_colour = 0, prev_bg_colour = 0;
+    int screen_bg_colour = 0, prev_screen_bg_colour = 0;
 
     // Drawing backends.
-    int transparent_mode;
-    PutBlock screen_put;
-    PutBlock viewport_put;
+    int transparent_mode = 0;
+    PutBlock screen_put = nullptr;
+    PutBlock viewport_put = nullptr;
 
     // Viewport: inclusive corners of the current window interior, page-relative.
-    int viewport_left, viewport_top, viewport_right, viewport_bottom;
-    int viewport_fill;
+    int viewport_left = 0, viewport_top = 0, viewport_right = 0, viewport_bottom = 0;
+    int viewport_fill = 0;
 
     // Text.
-    int pen_x, pen_y;
-    int attribute_word, prev_attribute_word;
+    int pen_x = 0, pen_y = 0;
+    int attribute_word = 0, prev_attribute_word = 0;
 
-    KeyService key_service;
+    KeyService key_service = nullptr;
 
     // Label style: box kind, interior colour, bevel colour word, bevel depth.
-    int label_kind, label_fill, label_bevel_colours, label_bevel_depth;
+    int label_kind = 0, label_fill = 0, label_bevel_colours = 0, label_bevel_depth = 0;
 
-    int ui_text16;  // 1: the library's own texts use the 16 size, 0: the 24 size
+    int ui_text16 = 1;  // 1: the library's own texts use the 16 size, 0: the 24 size
 };
 
 extern ScreenContext screen;
