@@ -71,6 +71,10 @@ struct Exit {
     int status;
 };
 
+// Statuses of the machine's own endings (a program's own are 0..255).
+constexpr int EXIT_NO_KEYS = -2;  // a blocking read with no key and no front-end to give one
+constexpr int EXIT_BREAK = -3;    // Ctrl-C or Ctrl-Break at a console read that checks (int 21h 08h)
+
 class Machine {
 public:
     explicit Machine(const Config &config = {});

@@ -20,7 +20,8 @@ struct RealModeRegs {
     uint32_t edi, esi, ebp, reserved, ebx, edx, ecx, eax;
     uint16_t flags, es, ds, fs, gs, ip, cs, sp, ss;
 };
-static_assert(sizeof(RealModeRegs) == 0x32, "DPMI register block is 50 bytes");
+// The compiler may pad the struct to 52; the 50 bytes that DPMI reads are laid out as it expects.
+static_assert(offsetof(RealModeRegs, ss) + sizeof(uint16_t) == 0x32, "DPMI register block is 50 bytes");
 
 constexpr uint16_t FLAG_CF = 0x0001;
 constexpr uint16_t FLAG_ZF = 0x0040;

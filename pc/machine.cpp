@@ -1,0 +1,190 @@
+// The machine: conventional memory, the host callbacks the library calls,
+// and the embedding API. The devices themselves live in their own files.
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
+#include "pc/machine_c.h"
+
+namespace pc {
+
+namespace {
+
+Machine::Impl &impl(void *ctx) { return *static_cast<Machine::Impl *>(ctx); }
+
+int host_real_mode_int(void *ctx, int intno, hgl::RealModeRegs *regs) {
+    Machine::Impl &m = impl(ctx);
+    if (m.machine.faults.refuse_real_mode_call || !regs) return -1;
+    switch (intno) {
+    case 0x10: return video_int10(m, *regs);
+    case 0x15: return clock_int15(m, *regs);
+    case 0x16: return keyboard_int16(m, *regs);
+    case 0x1A: return clock_int1a(m, *regs);
+    case 0x21: return dos_int21(m, *regs);
+    default: return -1;
+    }
+}
+
+void host_read_low(void *ctx, uint32_t linear, void *dst, size_t n) {
+    Machine::Impl &m = impl(ctx);
+    // key_pressed looks at the head word without an interrupt: that is a
+    // keyboard poll like any other, or a program spinning on it would
+    // never see time pass nor a key arrive.
+    if (n > 0 && linear <= BDA_KBD_HEAD && BDA_KBD_HEAD - linear < n)
+        m.poll(Poll::Keyboard, KEYBOARD_POLL_US);
+    if (n > 0 && linear < BDA_MIDNIGHT + 1 && linear + n > BDA_TICKS) clock_update_bda(m);
+    m.read(linear, dst, n);
+}
+
+void host_write_low(void *ctx, uint32_t linear, const void *src, size_t n) {
+    impl(ctx).write(linear, src, n);
+}
+
+uint8_t *host_map_physical(void *ctx, uint32_t phys, uint32_t size) {
+    return vbe_map_physical(impl(ctx), phys, size);
+}
+
+uint8_t host_port_in(void *ctx, uint16_t port) { return vga_port_in(impl(ctx), port); }
+
+void host_port_out(void *ctx, uint16_t port, uint8_t value) {
+    vga_port_out(impl(ctx), port, value);
+}
+
+std::FILE *host_open_file(void *ctx, const char *dos_path) {
+    return dos_open_file(impl(ctx), dos_path);
+}
+
+void host_exit_program(void *, int status) { throw Exit{status}; }
+
+}  // namespace
+
+Machine::Impl::Impl(Machine &m, const Config &c)
+    : machine(m), config(c), start(std::chrono::steady_clock::now()) {
+    low = static_cast<uint8_t *>(std::calloc(LOW_SIZE, 1));
+    vram_size = size_t(config.vram_kb) * 1024;
+    aperture_size = vram_size > LFB_APERTURE ? vram_size : LFB_APERTURE;
+    // calloc: the untouched part of a large aperture costs no memory.
+    aperture = static_cast<uint8_t *>(std::calloc(aperture_size, 1));
+    if (!low || !aperture) throw std::bad_alloc();
+
+    host.ctx = this;
+    host.real_mode_int = host_real_mode_int;
+    host.transfer_linear = TRANSFER_LINEAR;
+    host.read_low = host_read_low;
+    host.write_low = host_write_low;
+    host.map_physical = host_map_physical;
+    host.port_in = host_port_in;
+    host.port_out = host_port_out;
+    host.open_file = host_open_file;
+    host.exit_program = host_exit_program;
+
+    vbe_reset(*this);
+    keyboard_reset(*this);
+    clock_update_bda(*this);
+}
+
+Machine::Impl::~Impl() {
+    std::free(low);
+    std::free(aperture);
+}
+
+void Machine::Impl::read(uint32_t linear, void *dst, size_t n) const {
+    auto *out = static_cast<uint8_t *>(dst);
+    for (size_t i = 0; i < n; ++i) {
+        uint64_t a = uint64_t(linear) + i;
+        out[i] = a < LOW_SIZE ? low[a] : 0;
+    }
+}
+
+void Machine::Impl::write(uint32_t linear, const void *src, size_t n) {
+    auto *in = static_cast<const uint8_t *>(src);
+    for (size_t i = 0; i < n; ++i) {
+        uint64_t a = uint64_t(linear) + i;
+        if (a < ROM_START) low[a] = in[i];
+    }
+}
+
+void Machine::Impl::rom_write(uint32_t linear, const void *src, size_t n) {
+    if (linear < LOW_SIZE && n <= LOW_SIZE - linear) std::memcpy(low + linear, src, n);
+}
+
+uint16_t Machine::Impl::word(uint32_t linear) const {
+    uint8_t b[2];
+    read(linear, b, 2);
+    return uint16_t(b[0] | b[1] << 8);
+}
+
+void Machine::Impl::set_word(uint32_t linear, uint16_t v) {
+    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    write(linear, b, 2);
+}
+
+uint64_t Machine::Impl::now_us() const {
+    if (config.clock == Clock::Virtual) return virtual_us;
+    auto d = std::chrono::steady_clock::now() - start;
+    return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(d).count());
+}
+
+void Machine::Impl::advance(uint64_t us) {
+    if (config.clock == Clock::Virtual) virtual_us += us;
+}
+
+void Machine::Impl::poll(Poll kind, uint64_t quantum_us) {
+    advance(quantum_us);
+    if (machine.on_poll) machine.on_poll(kind);
+}
+
+void Machine::Impl::block(Poll kind, uint64_t quantum_us) {
+    if (!machine.on_poll) throw Exit{EXIT_NO_KEYS};
+    poll(kind, quantum_us);
+    if (config.clock == Clock::Real) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+Machine::Machine(const Config &config) : impl_(std::make_unique<Impl>(*this, config)) {}
+
+Machine::~Machine() { detach(); }
+
+void Machine::attach() {
+    hgl::install_host(&impl_->host);
+    impl_->attached = true;
+}
+
+void Machine::detach() {
+    if (impl_->attached && hgl::installed_host == &impl_->host) hgl::install_host(nullptr);
+    impl_->attached = false;
+}
+
+void Machine::push_key(uint8_t scan, uint8_t ascii, uint8_t shift_flags) {
+    keyboard_push(*impl_, Key{scan, ascii, shift_flags});
+}
+
+size_t Machine::keys_queued() const { return keyboard_queued(*impl_); }
+
+void Machine::set_shift_flags(uint8_t flags) { impl_->low[BDA_SHIFT_FLAGS] = flags; }
+
+uint8_t Machine::shift_flags() const { return impl_->low[BDA_SHIFT_FLAGS]; }
+
+uint8_t *Machine::vram() { return impl_->aperture; }
+
+size_t Machine::vram_size() const { return impl_->vram_size; }
+
+const uint8_t *Machine::dac() const { return impl_->dac; }
+
+Display Machine::display() const { return impl_->display; }
+
+std::string Machine::picture_rgb(int *width, int *height) const {
+    return vbe_picture_rgb(*impl_, width, height);
+}
+
+const std::string &Machine::console() const { return impl_->console; }
+
+uint64_t Machine::now_us() const { return impl_->now_us(); }
+
+void Machine::advance_us(uint64_t us) {
+    impl_->advance(us);
+    clock_update_bda(*impl_);
+}
+
+const Config &Machine::config() const { return impl_->config; }
+
+}  // namespace pc
