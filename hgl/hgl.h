@@ -23,15 +23,64 @@ extern "C" {
 
 /* ---- Screen context and colours ---------------------------------------- */
 
+/* Colour words: background in the high byte, foreground in the low byte.
+ * Each set keeps the previous value once; restore puts it back. */
+void hg_set_colour(int word);
+int hg_get_colour(void);
+void hg_restore_colour(void);
+void hg_swap_colour(void);
+#if HGL_EDITION == 1
+void hg_set_colours(int fg, int bg); /* current and previous at once */
+#endif
+void hg_set_screen_colour(int word); /* the high byte becomes the screen background */
+void hg_restore_screen_colour(void);
+void hg_clear_screen(int colour);    /* fills the drawing page */
+void hg_set_label_style(int kind, int fill, int bevel_colours, int bevel_depth);
+
 /* ---- Font store ---------------------------------------------------------- */
 
 /* ---- Start-up and shutdown ----------------------------------------------- */
+
+/* Resolution indexes 0..9: 640x400, 640x480, 800x600, 1024x768, 1280x1024,
+ * 320x200, 320x240, 400x300, 512x384, 640x350. Returns 0, or -1 (no VBE 2.0
+ * controller), -3 (mode refused), -4 (no such mode), -5 (no mapping). */
+int hg_init(int mode);
+int hg_set_mode(int mode);
+int hg_close(void); /* releases the owned fonts, back to text mode */
 
 /* ---- Johab text ---------------------------------------------------------- */
 
 /* ---- Mode set-up, pages and virtual screen -------------------------------- */
 
+int set_text_mode(void); /* 80x25 text; the mapping and the context stay */
+int hg_display_memory_kb(void);
+#if HGL_EDITION == 2
+void hg_list_modes(void); /* prints the usable modes, then ends the program with 1 */
+#endif
+
+/* Pages: whole screens stacked in video memory. 1 success, 0 failure. */
+int hg_page_count(void);
+int hg_set_draw_page(int x, int page);
+int hg_show_page(int x, int page);
+int hg_set_display_start(int x, int y);
+int hg_get_line_length(void);     /* pixels per scan line, or -1 */
+int hg_set_line_length(int pixels);
+void hg_enter_virtual(void);      /* drawable area: line length x all lines of video memory */
+void hg_leave_virtual(void);
+#if HGL_EDITION == 2
+void hg_get_display_start(int *x, int *y);
+void hg_set_stride(int pixels);   /* line_stride only, no BIOS call */
+#endif
+
 /* ---- Drawing backends and blocks ----------------------------------------- */
+
+/* Blocks: corners x1, y1, x2, y2 with x2 and y2 exclusive, page coordinates,
+ * one colour index a byte, row after row. */
+void hg_set_transparent(int flag); /* non-zero: colour 0 is not drawn */
+void hg_get_block(int x1, int y1, int x2, int y2, unsigned char *buffer);
+int hg_block_size(int x1, int y1, int x2, int y2); /* bytes to allocate: one spare row and column */
+int hg_save_area(int x, int y, int width, int height); /* 0, or -1: 50 saved or no memory */
+int hg_restore_area(void);                             /* 0, or -1: nothing saved */
 
 /* ---- Attributes and enlargement ------------------------------------------ */
 
