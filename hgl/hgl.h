@@ -39,6 +39,28 @@ void hg_set_label_style(int kind, int fill, int bevel_colours, int bevel_depth);
 
 /* ---- Font store ---------------------------------------------------------- */
 
+/* Where the Hangul and Latin arguments of the load calls come from: files
+ * (the argument is a DOS path) or memory (the address of a set the caller
+ * keeps alive). Both start as memory. */
+void hg_use_font_files(void);
+void hg_use_font_memory(void);
+void hg_hangul_font_from_file(void);
+void hg_hangul_font_from_memory(void);
+void hg_latin_font_from_file(void);
+void hg_latin_font_from_memory(void);
+
+/* Install the four sets of one size. hanja and symbol are paths, or null
+ * to leave that set as it is. Returns 0, or -1 at the first set whose file
+ * cannot be opened or whose memory cannot be had; the sets before it stay
+ * loaded, and a set whose file was missing reads as blank glyphs. */
+int hg_load_fonts16(const void *hangul, const void *latin, const char *hanja, const char *symbol);
+int hg_load_fonts24(const void *hangul, const void *latin, const char *hanja, const char *symbol);
+
+/* Install sets held in the caller's memory (11520 / 25920 bytes of Hangul,
+ * 4096 / 12288 of Latin); null leaves that set unchanged. */
+void hg_set_memory_fonts16(const void *hangul_set, const void *latin_set);
+void hg_set_memory_fonts24(const void *hangul_set, const void *latin_set);
+
 /* ---- Start-up and shutdown ----------------------------------------------- */
 
 /* Resolution indexes 0..9: 640x400, 640x480, 800x600, 1024x768, 1280x1024,
@@ -49,6 +71,18 @@ int hg_set_mode(int mode);
 int hg_close(void); /* releases the owned fonts, back to text mode */
 
 /* ---- Johab text ---------------------------------------------------------- */
+
+/* UTF-8 <-> Johab. Both write at most out_size bytes, always ending the
+ * output with a zero byte when out_size > 0, and never split a character;
+ * both return the length the whole conversion needs (without the zero), so
+ * the output is complete exactly when the result is below out_size (out
+ * may be null with out_size 0 to measure). Input that cannot be converted
+ * (malformed sequences, characters without a code on the other side)
+ * becomes '?' in Johab and U+FFFD in UTF-8; *replaced, when not null,
+ * receives how many were replaced. A Johab syllable with no initial or no
+ * vowel becomes conjoining jamo with the fillers U+115F / U+1160. */
+size_t hg_utf8_to_johab(const char *utf8, char *out, size_t out_size, int *replaced);
+size_t hg_johab_to_utf8(const char *johab, char *out, size_t out_size, int *replaced);
 
 /* ---- Mode set-up, pages and virtual screen -------------------------------- */
 
@@ -110,6 +144,21 @@ void hg_restore_attr(void);
 
 /* ---- Text output --------------------------------------------------------- */
 
+/* Single characters on the drawing page, at (x, y) or at the text pen; the
+ * pen moves there and advances by the cell (16 size: 16 or 8, 24 size: 24
+ * or 12). The code word holds the first byte of a two-byte character, then
+ * its second (0x00 then the character for a one-byte character), and is left
+ * with its two bytes swapped, so that it then reads as the code. */
+void hg_putch16(int x, int y, uint16_t *code);
+void hg_putch16_here(uint16_t *code);
+void hg_putch24(int x, int y, uint16_t *code);
+void hg_putch24_here(uint16_t *code);
+/* One glyph of the Latin set, any byte 0..255. */
+void hg_putascii16(int x, int y, unsigned char byte);
+void hg_putascii16_here(unsigned char byte);
+void hg_putascii24(int x, int y, unsigned char byte);
+void hg_putascii24_here(unsigned char byte);
+
 /* ---- Graphics primitives ------------------------------------------------- */
 
 /* ---- Palette ------------------------------------------------------------- */
@@ -141,6 +190,71 @@ int hg_load_palette_tail(const char *filename, uint8_t *palette);  /* last 768, 
 /* ---- Windows and message boxes ------------------------------------------- */
 
 /* ---- Keyboard and Hangul input ------------------------------------------- */
+
+/* Key codes, as hg_read_key returns them: the ASCII byte the BIOS reports;
+ * 0x100 + scan code for a key without one; and with translation, Space held
+ * with a single modifier. In Hangul mode a printable key may come back as a
+ * jamo code (0x82..0xDD) or as the ASCII byte its layout puts there. */
+enum {
+    HG_KEY_ALT_SPACE = 0x1FE,
+    HG_KEY_CTRL_SPACE = 0x1FF,
+    HG_KEY_LSHIFT_SPACE = 0x200, /* the editor's Hangul/English toggle */
+    HG_KEY_RSHIFT_SPACE = 0x201,
+    HG_KEY_F6 = 0x140,
+    HG_KEY_F9 = 0x143,
+    HG_KEY_HOME = 0x147,
+    HG_KEY_UP = 0x148,
+    HG_KEY_PGUP = 0x149,
+    HG_KEY_LEFT = 0x14B,
+    HG_KEY_RIGHT = 0x14D,
+    HG_KEY_END = 0x14F,
+    HG_KEY_DOWN = 0x150,
+    HG_KEY_PGDN = 0x151,
+    HG_KEY_INS = 0x152,
+    HG_KEY_DEL = 0x153,
+    HG_KEY_ALT_F6 = 0x16D
+};
+
+typedef void (*hg_hotkey_handler)(void);
+
+/* Wait for a key. A pushed key comes back as it was pushed; otherwise a
+ * nonzero translate applies the Space codes and Hangul mode, and a hotkey's
+ * handler runs before the read returns (the key it pushed, or the hotkey). */
+uint16_t hg_read_key(int translate);
+/* Nonzero when a read would not wait: the pushed key, or the BIOS keystroke
+ * word (0xFFFF for a word of 0). Consumes nothing. */
+uint16_t hg_key_waiting(void);
+void hg_push_key(uint16_t key); /* the next read returns it; 0 takes it back */
+#if HGL_EDITION == 1
+uint16_t hg_pending_key(void);
+#endif
+/* What a read with translation makes of key under these shift flags. */
+uint16_t hg_translate_key(uint16_t key, int shift_flags);
+void hg_set_hangul_mode(int on);
+int hg_hangul_mode(void);
+void hg_use_two_set_layout(void);
+void hg_use_three_set_layout(void);
+/* 1 registered (or its handler replaced), 0 when 25 keys are registered
+ * already, for key 0 and for a null handler. */
+int hg_add_hotkey(uint16_t key, hg_hotkey_handler handler);
+/* The handler key had, or NULL; the others keep their order. */
+hg_hotkey_handler hg_remove_hotkey(uint16_t key);
+void hg_enable_hotkeys(void);
+void hg_disable_hotkeys(void);
+
+/* The Hangul automaton, fed jamo codes by the line editor. A feed returns
+ * 0 when the key joined the syllable in progress, 1 when it does not fit:
+ * hg_compose_code is then the finished syllable, and hg_compose_restart
+ * starts the next from the keys carried over. A byte that is no letter of
+ * any layout (and a final consonant under the two-set layout, which never
+ * types one) is refused with -1 and changes nothing. */
+int hg_feed_jamo(uint16_t key); /* by the current layout */
+int hg_feed_two_set(uint16_t key);
+int hg_feed_three_set(uint16_t key);
+uint16_t hg_compose_code(void); /* the syllable in progress; 0 when none */
+void hg_compose_backspace(void); /* takes back the last key */
+void hg_compose_restart(void);
+void hg_compose_reset(void); /* drops the syllable and the carried keys */
 
 #ifdef __cplusplus
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "hgl/core/context.h"
+#include "hgl/glyph/johab.h"
 #include "hgl/hgl.h"
 
 namespace hgl {
@@ -42,7 +43,7 @@ void bold(uint8_t *g, Shape s) {
 // glyph itself: T holds G and its four neighbours, G ^ T leaves the ring.
 void outline(uint8_t *g, Shape s) {
     const int len = s.n * s.rows;
-    uint8_t t[GLYPH_MAX_BYTES];
+    uint8_t t[GLYPH_BUFFER_SIZE];
     std::memcpy(t, g, len);
     for (int r = 0; r + 1 < s.rows; ++r)
         for (int k = 0; k < s.n; ++k) t[r * s.n + k] |= g[(r + 1) * s.n + k];
@@ -55,7 +56,7 @@ void outline(uint8_t *g, Shape s) {
 // Only the lower-right edge: pixels just below or just right of the glyph.
 void relief(uint8_t *g, Shape s) {
     const int len = s.n * s.rows;
-    uint8_t t[GLYPH_MAX_BYTES];
+    uint8_t t[GLYPH_BUFFER_SIZE];
     std::memcpy(t, g, len);
     for (int r = 0; r + 1 < s.rows; ++r)
         for (int k = 0; k < s.n; ++k) t[(r + 1) * s.n + k] |= g[r * s.n + k];
@@ -133,6 +134,10 @@ void apply_attributes_to(uint8_t *glyph, int glyph_bytes, int full_width, int at
     if (attr & ATTR_UNDERLINE) underline(glyph, s);
     if (attr & ATTR_SHADE) shade(glyph, s);
     if (attr & ATTR_REVERSE) reverse(glyph, s);
+}
+
+void apply_attributes(int glyph_bytes, int full_width) {
+    apply_attributes_to(glyph_buffer, glyph_bytes, full_width, screen.attribute_word);
 }
 
 void enlarge16(int row_bytes, int mode, const uint8_t *glyph, uint8_t *out) {

@@ -21,8 +21,7 @@
 
 namespace hgl {
 
-constexpr int GLYPH_MAX_BYTES = 72;     // the largest glyph, 24 x 24
-constexpr int ENLARGED_MAX_BYTES = 288; // the largest enlarged glyph, 48 x 48
+constexpr int ENLARGED_MAX_BYTES = 288;  // the largest enlarged glyph, 48 x 48
 
 // Apply the set bits of attr (ATTR_ of the public header) to a glyph of
 // glyph_bytes bytes (16, 32, 48 or 72) and kind full_width, which together
