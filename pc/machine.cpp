@@ -32,7 +32,10 @@ void host_read_low(void *ctx, uint32_t linear, void *dst, size_t n) {
     // never see time pass nor a key arrive.
     if (n > 0 && linear <= BDA_KBD_HEAD && BDA_KBD_HEAD - linear < n)
         m.poll(Poll::Keyboard, KEYBOARD_POLL_US);
-    if (n > 0 && linear < BDA_MIDNIGHT + 1 && linear + n > BDA_TICKS) clock_update_bda(m);
+    // The real clock moves on its own; the virtual one keeps the BDA in step as it advances.
+    if (m.config.clock == Clock::Real && n > 0 && linear <= BDA_MIDNIGHT &&
+        uint64_t(linear) + n > BDA_TICKS)
+        clock_update_bda(m);
     m.read(linear, dst, n);
 }
 
@@ -126,7 +129,9 @@ uint64_t Machine::Impl::now_us() const {
 }
 
 void Machine::Impl::advance(uint64_t us) {
-    if (config.clock == Clock::Virtual) virtual_us += us;
+    if (config.clock != Clock::Virtual) return;
+    virtual_us += us;
+    clock_update_bda(*this);
 }
 
 void Machine::Impl::poll(Poll kind, uint64_t quantum_us) {
@@ -180,10 +185,7 @@ const std::string &Machine::console() const { return impl_->console; }
 
 uint64_t Machine::now_us() const { return impl_->now_us(); }
 
-void Machine::advance_us(uint64_t us) {
-    impl_->advance(us);
-    clock_update_bda(*impl_);
-}
+void Machine::advance_us(uint64_t us) { impl_->advance(us); }
 
 const Config &Machine::config() const { return impl_->config; }
 

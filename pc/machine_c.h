@@ -79,6 +79,7 @@ struct Machine::Impl {
     uint8_t dac[768] = {};
     uint8_t dac_read_index = 0, dac_write_index = 0;
     int dac_read_component = 0, dac_write_component = 0;
+    bool dac_state_read = false;  // the last index set was the read index
 
     // Keyboard: the shift flags each ring slot's key was typed with, and
     // keys pushed while the ring was full.
@@ -124,8 +125,9 @@ void vga_port_out(Machine::Impl &m, uint16_t port, uint8_t value);
 void keyboard_reset(Machine::Impl &m);
 void keyboard_push(Machine::Impl &m, Key key);
 size_t keyboard_queued(const Machine::Impl &m);
-bool keyboard_peek(Machine::Impl &m, Key *key);
-Key keyboard_take(Machine::Impl &m);  // blocks
+// compat: as the original keyboard's services (00h/01h) see the keys.
+bool keyboard_peek(Machine::Impl &m, bool compat, Key *key);
+Key keyboard_take(Machine::Impl &m, bool compat);  // waits; the key's shift flags take effect
 int keyboard_int16(Machine::Impl &m, hgl::RealModeRegs &r);
 
 void clock_update_bda(Machine::Impl &m);

@@ -110,10 +110,17 @@ public:
     void advance_us(uint64_t us);  // virtual clock only
 
     // Called whenever the program polls or waits; a front-end pumps events,
-    // runs its script, presents frames. While the program blocks on an
-    // empty keyboard, it is called repeatedly; if it has nothing more to
-    // give, it throws Exit. Without a front-end a blocking read on an empty
-    // keyboard throws Exit{-2}.
+    // runs its script, presents frames. It comes before the machine looks
+    // (so a key pushed here is seen at once), never after a key was taken:
+    // keyboard status polls (int 16h 01h/11h, a read of the head word at
+    // 0x41A), each turn of a read that blocks on an empty keyboard (int 16h
+    // 00h/10h, int 21h 07h/08h; a read that finds a key does not poll),
+    // int 1Ah, port 3DAh, int 15h 86h. With Clock::Virtual each poll first
+    // advances time: 1 ms a keyboard poll or blocking turn, 100 us an
+    // int 1Ah, 1 us a 3DAh read, the whole wait for int 15h. If it has
+    // nothing more to give a blocked program, it throws Exit. Without a
+    // front-end a blocking read on an empty keyboard throws
+    // Exit{EXIT_NO_KEYS}.
     std::function<void(Poll)> on_poll;
 
     const Config &config() const;
