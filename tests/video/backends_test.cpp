@@ -1,0 +1,359 @@
+// Block puts, glyph puts and saved areas, on a small frame in host memory.
+// Clipping is checked exhaustively against a model that places every block
+// pixel on its own, so the page cut, the viewport cut and the mapping cut
+// are all checked at every edge.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "hgl/core/context.h"
+#include "hgl/hgl.h"
+#include "hgl/video/backends.h"
+#include "tests/video/frame_fixture.h"
+
+namespace {
+
+using hgl::screen;
+using test::Frame;
+using test::GUARD;
+
+// A page 8 x 6 with 10-byte rows, mapped up to the middle of its last row.
+constexpr int W = 8, H = 6, STRIDE = 10;
+constexpr size_t MAPPED = STRIDE * H - 3;
+
+std::vector<uint8_t> block_of(int w, int h) {
+    std::vector<uint8_t> b(size_t(w > 0 && h > 0 ? w * h : 0) + 1);
+    for (size_t i = 0; i < b.size(); ++i) b[i] = i % 3 == 1 ? 0 : uint8_t(0x20 + i % 200);
+    return b;
+}
+
+// Where page pixel (x, y) lies in the frame's bytes, or -1 outside the mapping.
+long model_index(int x, int y) {
+    long off = long(y + screen.page_origin_y) * screen.line_stride + x + screen.page_origin_x;
+    return off >= 0 && off < long(MAPPED) ? long(GUARD) + off : -1;
+}
+
+enum class Where { Page, Viewport };
+
+// The frame as it must look after a put: each block pixel placed alone.
+std::vector<uint8_t> model_put(const std::vector<uint8_t> &before, Where where, bool transparent,
+                               int x1, int y1, int x2, int y2, const uint8_t *block) {
+    std::vector<uint8_t> after = before;
+    int w = x2 - x1;
+    int vl = screen.viewport_left, vt = screen.viewport_top;
+    int vr = screen.viewport_right, vb = screen.viewport_bottom;
+    if (where == Where::Viewport &&
+        (vl + x1 >= vr || vt + y1 >= vb || vl + x2 <= vl || vt + y2 <= vt))
+        return after;
+    for (int j = 0; j < y2 - y1; ++j)
+        for (int i = 0; i < w; ++i) {
+            int x = x1 + i, y = y1 + j;
+            if (where == Where::Page) {
+                if (x < 0 || x >= screen.screen_width || y < 0 || y >= screen.screen_height) continue;
+            } else {
+                x += vl, y += vt;
+                if (x < vl || x > vr || y < vt || y > vb) continue;
+            }
+            long at = model_index(x, y);
+            uint8_t v = block[j * w + i];
+            if (at < 0 || (transparent && v == 0)) continue;
+            after[size_t(at)] = v;
+        }
+    return after;
+}
+
+struct Origin {
+    int x, y;
+};
+// Page origins: none, inside the frame, and before its first byte.
+constexpr Origin ORIGINS[] = {{0, 0}, {2, 1}, {-3, -1}};
+// Starts and sizes that put each edge of a block before, on and after each
+// edge of the page; size -1 is an inverted rectangle.
+constexpr int STARTS[] = {-6, -5, -1, 0, 1, 3, 5, 6, 7, 8, 9};
+constexpr int SIZES[] = {-1, 0, 1, 2, 5, 14};
+
+TEST(BlockPut, PageClippingMatchesModelAtEveryEdge) {
+    for (bool transparent : {false, true})
+        for (Origin o : ORIGINS)
+            for (int x1 : STARTS)
+                for (int w : SIZES)
+                    for (int y1 : STARTS)
+                        for (int h : SIZES) {
+                            Frame f(W, H, STRIDE, MAPPED);
+                            hg_set_transparent(transparent);
+                            screen.page_origin_x = o.x, screen.page_origin_y = o.y;
+                            auto block = block_of(w, h);
+                            auto want = model_put(f.bytes, Where::Page, transparent, x1, y1,
+                                                  x1 + w, y1 + h, block.data());
+                            screen.screen_put(x1, y1, x1 + w, y1 + h, block.data());
+                            ASSERT_EQ(f.bytes, want) << "transparent " << transparent << " origin "
+                                                     << o.x << "," << o.y << " block " << x1 << ","
+                                                     << y1 << " size " << w << "x" << h;
+                        }
+}
+
+TEST(BlockPut, ViewportClippingMatchesModelAtEveryEdge) {
+    struct Viewport {
+        int l, t, r, b;
+    };
+    // One inside the page, one reaching past every page edge (viewport puts
+    // cut to the viewport and the mapping only).
+    constexpr Viewport VIEWPORTS[] = {{2, 1, 5, 4}, {-2, -1, 9, 6}};
+    for (bool transparent : {false, true})
+        for (Viewport v : VIEWPORTS)
+            for (int x1 : STARTS)
+                for (int w : SIZES)
+                    for (int y1 : STARTS)
+                        for (int h : SIZES) {
+                            Frame f(W, H, STRIDE, MAPPED);
+                            hg_set_transparent(transparent);
+                            screen.viewport_left = v.l, screen.viewport_top = v.t;
+                            screen.viewport_right = v.r, screen.viewport_bottom = v.b;
+                            auto block = block_of(w, h);
+                            auto want = model_put(f.bytes, Where::Viewport, transparent, x1 - 3,
+                                                  y1 - 3, x1 - 3 + w, y1 - 3 + h, block.data());
+                            screen.viewport_put(x1 - 3, y1 - 3, x1 - 3 + w, y1 - 3 + h, block.data());
+                            ASSERT_EQ(f.bytes, want) << "transparent " << transparent << " viewport "
+                                                     << v.l << "," << v.t << " block " << x1 - 3
+                                                     << "," << y1 - 3 << " size " << w << "x" << h;
+                        }
+}
+
+TEST(BlockPut, ViewportRightAndBottomEdges) {
+    Frame f(W, H, STRIDE, STRIDE * H);
+    screen.viewport_left = 1, screen.viewport_top = 1, screen.viewport_right = 4, screen.viewport_bottom = 4;
+    const uint8_t ink[9] = {9, 9, 9, 9, 9, 9, 9, 9, 9};
+    auto at = [&](int x, int y) { return f.mapped_bytes()[y * STRIDE + x]; };
+
+    screen.viewport_put(1, 0, 4, 1, ink);  // its last column is viewport_right: drawn whole
+    EXPECT_EQ(at(2, 1), 9);
+    EXPECT_EQ(at(4, 1), 9);
+    screen.viewport_put(2, 1, 5, 2, ink);  // reaches past: cut after viewport_right
+    EXPECT_EQ(at(3, 2), 9);
+    EXPECT_EQ(at(4, 2), 9);
+    EXPECT_EQ(at(5, 2), test::PAPER);
+    screen.viewport_put(3, 2, 6, 3, ink);  // starts on viewport_right: not drawn at all
+    EXPECT_EQ(at(4, 3), test::PAPER);
+    screen.viewport_put(0, 3, 3, 4, ink);  // starts on viewport_bottom: not drawn at all
+    EXPECT_EQ(at(1, 4), test::PAPER);
+}
+
+TEST(BlockPut, TransparentBlockOfZerosLeavesPage) {
+    Frame f(W, H, STRIDE, STRIDE * H);
+    auto before = f.bytes;
+    std::vector<uint8_t> zeros(W * H, 0);
+    hg_set_transparent(1);
+    screen.screen_put(0, 0, W, H, zeros.data());
+    EXPECT_EQ(f.bytes, before);
+}
+
+TEST(GetBlock, ReadsWhatPutClipsAndLeavesTheRest) {
+    for (Origin o : ORIGINS)
+        for (int x1 : STARTS)
+            for (int w : SIZES)
+                for (int y1 : STARTS)
+                    for (int h : SIZES) {
+                        Frame f(W, H, STRIDE, MAPPED);
+                        for (size_t i = 0; i < MAPPED; ++i) f.mapped_bytes()[i] = uint8_t(i + 1);
+                        screen.page_origin_x = o.x, screen.page_origin_y = o.y;
+                        std::vector<uint8_t> got(size_t(w > 0 && h > 0 ? w * h : 0) + 1, 0xAB);
+                        std::vector<uint8_t> want = got;
+                        for (int j = 0; j < h; ++j)
+                            for (int i = 0; i < w; ++i) {
+                                int x = x1 + i, y = y1 + j;
+                                long at = model_index(x, y);
+                                if (x >= 0 && x < W && y >= 0 && y < H && at >= 0)
+                                    want[size_t(j * w + i)] = f.bytes[size_t(at)];
+                            }
+                        hg_get_block(x1, y1, x1 + w, y1 + h, got.data());
+                        ASSERT_EQ(got, want) << "origin " << o.x << "," << o.y << " block " << x1
+                                             << "," << y1 << " size " << w << "x" << h;
+                    }
+}
+
+// Coordinates, origins and strides nobody should pass: nothing may land
+// outside the mapping, and nothing may overflow on the way.
+TEST(BlockPut, HostileGeometryStaysInsideMapping) {
+    struct Geometry {
+        int stride, width, height, origin_x, origin_y;
+    };
+    constexpr Geometry GEOMETRIES[] = {
+        {STRIDE, W, H, 0, 0},
+        {STRIDE, INT_MAX, INT_MAX, 0, 0},           // a virtual screen far larger than the mapping
+        {1 << 30, INT_MAX, INT_MAX, 0, 1 << 30},     // a page far below it
+        {-640, INT_MAX, INT_MAX, 0, 0},             // a negative stride
+        {STRIDE, INT_MAX, INT_MAX, INT_MIN, INT_MAX},
+        {3, INT_MAX, INT_MAX, 5, 0},                // rows that overlap
+    };
+    struct Rect {
+        int x1, y1, x2, y2;
+    };
+    constexpr Rect RECTS[] = {
+        {0, 0, 4, 4}, {INT_MAX - 2, 0, INT_MAX, 4}, {0, INT_MAX - 3, 4, INT_MAX},
+        {INT_MIN, INT_MIN, INT_MIN + 4, INT_MIN + 4}, {-4, -4, 0, 0}, {INT_MAX - 1, INT_MAX - 1, INT_MAX, INT_MAX},
+    };
+    const uint8_t block[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    uint8_t readback[16];
+    static uint8_t glyph[6 * 48];
+    std::memset(glyph, 0xA5, sizeof glyph);
+    for (Geometry g : GEOMETRIES)
+        for (Rect r : RECTS)
+            for (bool transparent : {false, true}) {
+                Frame f(g.width, g.height, g.stride, MAPPED);
+                screen.page_origin_x = g.origin_x, screen.page_origin_y = g.origin_y;
+                screen.viewport_left = g.origin_x, screen.viewport_top = g.origin_y;
+                screen.viewport_right = screen.viewport_bottom = INT_MAX;
+                hg_set_transparent(transparent);
+                screen.screen_put(r.x1, r.y1, r.x2, r.y2, block);
+                screen.viewport_put(r.x1, r.y1, r.x2, r.y2, block);
+                hg_get_block(r.x1, r.y1, r.x2, r.y2, readback);
+                hgl::put_glyph_bits(r.x1, r.y1, 48, 48, glyph);
+                hgl::put_glyph16(r.x2, r.y2, 48, glyph);
+                hg_clear_screen(7);
+                ASSERT_TRUE(f.guards_intact()) << "stride " << g.stride << " rect " << r.x1 << ","
+                                               << r.y1 << "," << r.x2 << "," << r.y2;
+            }
+}
+
+// ---- Glyph puts -------------------------------------------------------------
+
+TEST(GlyphExpansion, FastMatchesReference) {
+    std::mt19937 rng(4);
+    for (int row_bytes = 1; row_bytes <= 6; ++row_bytes)
+        for (int pixels : {8 * row_bytes, 8 * row_bytes - 4, 8 * row_bytes - 7, 8 * row_bytes - 1})
+            for (int rows : {1, 16, 24, 48}) {
+                if (pixels * rows > hgl::PIXEL_BLOCK_SIZE) continue;
+                std::vector<uint8_t> bits(size_t(row_bytes * rows));
+                for (auto &b : bits) b = uint8_t(rng() & 0xFF & (rng() % 4 ? 0xFF : 0));  // some zero bytes
+                std::vector<uint8_t> a(size_t(pixels * rows) + 8), b;
+                for (auto &p : a) p = uint8_t(rng());
+                b = a;
+                hgl::expand_glyph_reference(bits.data(), row_bytes, pixels, rows, 0x5A, a.data(), pixels);
+                hgl::expand_glyph(bits.data(), row_bytes, pixels, rows, 0x5A, b.data(), pixels);
+                ASSERT_EQ(a, b) << row_bytes << " bytes a row, " << pixels << " pixels, " << rows << " rows";
+            }
+}
+
+// The glyph puts hand their block to the slot; a slot that records it
+// shows exactly what they built.
+struct Captured {
+    int calls = 0, x1, y1, x2, y2;
+    std::vector<uint8_t> pixels;
+} captured;
+
+void capture(int x1, int y1, int x2, int y2, const uint8_t *pixels) {
+    captured.calls++;
+    captured.x1 = x1, captured.y1 = y1, captured.x2 = x2, captured.y2 = y2;
+    captured.pixels.assign(pixels, pixels + (x2 - x1) * (y2 - y1));
+}
+
+struct GlyphCase {
+    const char *name;
+    void (*put)(const uint8_t *bits, int rows);
+    bool viewport;
+    int width, row_bytes, ink_pixels;  // pixels of a row that the bits reach
+};
+
+const GlyphCase GLYPH_CASES[] = {
+    {"put_glyph_bits 8", [](const uint8_t *b, int r) { hgl::put_glyph_bits(3, 4, 8, r, b); }, false, 8, 1, 8},
+    {"put_glyph_bits 24", [](const uint8_t *b, int r) { hgl::put_glyph_bits(3, 4, 24, r, b); }, false, 24, 3, 24},
+    {"put_glyph_bits 48", [](const uint8_t *b, int r) { hgl::put_glyph_bits(3, 4, 48, r, b); }, false, 48, 6, 48},
+    {"put_glyph_bits_in_viewport 16", [](const uint8_t *b, int r) { hgl::put_glyph_bits_in_viewport(3, 4, 16, r, b); }, true, 16, 2, 16},
+    {"put_glyph16", [](const uint8_t *b, int r) { hgl::put_glyph16(3, 4, r, b); }, false, 16, 2, 16},
+    {"put_glyph16_in_viewport", [](const uint8_t *b, int r) { hgl::put_glyph16_in_viewport(3, 4, r, b); }, true, 16, 2, 16},
+    {"put_glyph12", [](const uint8_t *b, int r) { hgl::put_glyph12(3, 4, 12, r, b); }, false, 12, 2, 12},
+    {"put_glyph12_in_viewport", [](const uint8_t *b, int r) { hgl::put_glyph12_in_viewport(3, 4, 12, r, b); }, true, 12, 2, 12},
+};
+
+TEST(GlyphPut, ExpandsInkAndBackgroundIntoSlot) {
+    std::mt19937 rng(12);
+    for (const GlyphCase &c : GLYPH_CASES)
+        for (int rows : {16, 24, 48})
+            for (bool transparent : {false, true}) {
+                if (c.width * rows > hgl::PIXEL_BLOCK_SIZE) continue;
+                std::vector<uint8_t> bits(size_t(c.row_bytes * rows));
+                for (auto &b : bits) b = uint8_t(rng());
+                bits[0] = 0xFF, bits[c.row_bytes - 1] |= 0x0F;  // bits that a 12-pixel row ignores
+                hg_set_transparent(transparent);
+                screen.screen_put = screen.viewport_put = nullptr;
+                (c.viewport ? screen.viewport_put : screen.screen_put) = capture;
+                hg_set_colour(0x970F);
+                captured = {};
+                c.put(bits.data(), rows);
+                ASSERT_EQ(captured.calls, 1) << c.name;
+                EXPECT_EQ(captured.x1, 3);
+                EXPECT_EQ(captured.y1, 4);
+                EXPECT_EQ(captured.x2, 3 + c.width) << c.name;
+                EXPECT_EQ(captured.y2, 4 + rows) << c.name;
+                uint8_t paper = transparent ? 0 : 0x97;
+                for (int r = 0; r < rows; ++r)
+                    for (int x = 0; x < c.width; ++x) {
+                        bool ink = x < c.ink_pixels && (bits[size_t(r * c.row_bytes + x / 8)] & (0x80 >> (x % 8)));
+                        ASSERT_EQ(captured.pixels[size_t(r * c.width + x)], ink ? 0x0F : paper)
+                            << c.name << " row " << r << " pixel " << x << " transparent " << transparent;
+                    }
+            }
+    hg_set_transparent(0);
+}
+
+TEST(GlyphPut, TooLargeForPixelBlockDrawsNothing) {
+    screen.screen_put = capture;
+    captured = {};
+    static const uint8_t bits[6 * 49] = {};
+    hgl::put_glyph_bits(0, 0, 48, 49, bits);
+    hgl::put_glyph_bits(0, 0, 0, 16, bits);
+    hgl::put_glyph16(0, 0, -1, bits);
+    EXPECT_EQ(captured.calls, 0);
+    hg_set_transparent(0);
+}
+
+// ---- Saved areas ------------------------------------------------------------
+
+TEST(SaveStack, RestoresLastInFirstOut) {
+    Frame f(W, H, STRIDE, STRIDE * H);
+    for (size_t i = 0; i < STRIDE * H; ++i) f.mapped_bytes()[i] = uint8_t(i);
+    auto original = f.page();
+    ASSERT_EQ(hg_save_area(1, 1, 4, 3), 0);
+    hg_clear_screen(5);
+    auto cleared = f.page();
+    ASSERT_EQ(hg_save_area(0, 0, W, H), 0);
+    hg_clear_screen(6);
+    ASSERT_EQ(hg_restore_area(), 0);
+    EXPECT_EQ(f.page(), cleared);
+    ASSERT_EQ(hg_restore_area(), 0);
+    auto restored = f.page();
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            bool inside = x >= 1 && x < 5 && y >= 1 && y < 4;
+            ASSERT_EQ(restored[size_t(y * W + x)], inside ? original[size_t(y * W + x)] : 5) << x << "," << y;
+        }
+}
+
+TEST(SaveStack, FiftyDeepThenFull) {
+    Frame f(W, H, STRIDE, STRIDE * H);
+    for (int i = 0; i < hgl::SAVE_STACK_DEPTH; ++i) ASSERT_EQ(hg_save_area(0, 0, 2, 2), 0) << i;
+    EXPECT_EQ(hg_save_area(0, 0, 2, 2), -1);
+    for (int i = 0; i < hgl::SAVE_STACK_DEPTH; ++i) ASSERT_EQ(hg_restore_area(), 0) << i;
+    screen.screen_put = capture;
+    captured = {};
+    EXPECT_EQ(hg_restore_area(), -1);
+    EXPECT_EQ(captured.calls, 0);
+    hg_set_transparent(0);
+}
+
+TEST(SaveStack, AreaTooLargeToAllocateIsRefused) {
+    Frame f(W, H, STRIDE, STRIDE * H);
+    EXPECT_EQ(hg_save_area(0, 0, INT_MAX, INT_MAX), -1);
+    EXPECT_EQ(hg_restore_area(), -1);  // nothing was pushed
+}
+
+TEST(BlockSize, OneSpareRowAndColumn) {
+    EXPECT_EQ(hg_block_size(0, 0, 16, 16), 289);
+    EXPECT_EQ(hg_block_size(10, 20, 10, 20), 1);
+    EXPECT_EQ(hg_block_size(INT_MIN, 0, INT_MAX, 0), INT_MAX);  // saturates, never wraps
+}
+
+}  // namespace
