@@ -1,0 +1,40 @@
+#include "charset.h"
+
+#include <iconv.h>
+
+#include <cstdint>
+#include <map>
+
+namespace fontgen {
+
+namespace {
+
+std::string convert(const char *to, const char *from, const std::string &in) {
+  static std::map<std::pair<std::string, std::string>, iconv_t> open;
+  iconv_t &cd = open[{to, from}];
+  if (!cd) cd = iconv_open(to, from);
+  if (cd == iconv_t(-1)) return {};
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char buf[16];
+  char *src = const_cast<char *>(in.data()), *dst = buf;
+  size_t left = in.size(), room = sizeof buf;
+  if (iconv(cd, &src, &left, &dst, &room) == size_t(-1) || left) return {};
+  if (iconv(cd, nullptr, nullptr, &dst, &room) == size_t(-1)) return {};
+  return std::string(buf, dst);
+}
+
+}  // namespace
+
+char32_t decode(const char *charset, const std::string &bytes) {
+  std::string u = convert("UCS-4BE", charset, bytes);
+  if (u.size() != 4) return 0;
+  return char32_t(uint8_t(u[0])) << 24 | char32_t(uint8_t(u[1])) << 16 | char32_t(uint8_t(u[2])) << 8 |
+         uint8_t(u[3]);
+}
+
+std::string encode(const char *charset, char32_t c) {
+  std::string u{char(c >> 24), char(c >> 16 & 0xFF), char(c >> 8 & 0xFF), char(c & 0xFF)};
+  return convert(charset, "UCS-4BE", u);
+}
+
+}  // namespace fontgen
