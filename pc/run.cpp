@@ -1,0 +1,183 @@
+// pc::run: the entry of every program on the virtual PC. The options are
+// the machine's, never the program's, and are taken off before it starts.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "pc/frontend.h"
+
+namespace pc {
+
+namespace {
+
+constexpr unsigned MIN_VRAM_KB = 256, MAX_VRAM_KB = 65536;  // whole 64 KB units
+constexpr int MAX_SCALE = 16;
+constexpr int EXIT_USAGE = 2;
+
+struct Options {
+    bool help = false;
+    std::string script;  // headless when set
+    unsigned vram_kb = Config{}.vram_kb;
+    std::string drive;
+    int scale = 0;
+};
+
+const char USAGE[] =
+    "usage: %s [--headless SCRIPT] [--vram KB] [--drive DIR] [--scale N]\n"
+    "Runs %s on the virtual PC: in a window, or headless with keys from a script.\n"
+    "  --headless SCRIPT  no window; keys from SCRIPT (a file, or - for standard input)\n"
+    "  --vram KB          video memory, %u to %u in steps of 64 (default %u)\n"
+    "  --drive DIR        the folder that stands for drive C:\n"
+    "  --scale N          window scale (default: the largest that fits 640x480)\n"
+    "Script lines, each run when the program next waits for a key:\n"
+    "  type TEXT          types TEXT on a US keyboard\n"
+    "  key NAME...        enter esc f1 alt+f6 lshift+space ctrl+c ...\n"
+    "  caps on|off        Caps Lock\n"
+    "  wait MS            lets MS milliseconds of machine time pass\n"
+    "  shot FILE.png      the screen as it is shown\n"
+    "  dump vram FILE     video memory, raw\n"
+    "  dump dac FILE      the 256 DAC entries, 3 bytes each, raw\n"
+    "  # comment\n";
+
+std::string program_name(const char *argv0) {
+    std::string name = argv0 && *argv0 ? argv0 : "program";
+    size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+bool parse_number(const char *text, long lo, long hi, long *out) {
+    char *end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (!*text || *end || v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+bool parse_options(int argc, char **argv, Options *o, std::string *error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string opt = argv[i];
+        if (opt == "--help" || opt == "-h") {
+            o->help = true;
+            continue;
+        }
+        bool takes_value = opt == "--headless" || opt == "--vram" || opt == "--drive" ||
+                           opt == "--scale";
+        if (!takes_value) {
+            *error = "unknown option '" + opt + "'";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            *error = opt + " needs a value";
+            return false;
+        }
+        const char *value = argv[++i];
+        long n = 0;
+        if (opt == "--headless") {
+            o->script = value;
+        } else if (opt == "--drive") {
+            o->drive = value;
+        } else if (opt == "--vram") {
+            if (!parse_number(value, MIN_VRAM_KB, MAX_VRAM_KB, &n) || n % 64 != 0) {
+                *error = "--vram takes KB from " + std::to_string(MIN_VRAM_KB) + " to " +
+                         std::to_string(MAX_VRAM_KB) + " in steps of 64";
+                return false;
+            }
+            o->vram_kb = unsigned(n);
+        } else {
+            if (!parse_number(value, 1, MAX_SCALE, &n)) {
+                *error = "--scale takes 1 to " + std::to_string(MAX_SCALE);
+                return false;
+            }
+            o->scale = int(n);
+        }
+    }
+    return true;
+}
+
+// The installed layout keeps the drive at <prefix>/share/hgl/drive beside
+// <prefix>/bin; a program run from the build tree uses the build's.
+std::string default_drive() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        std::filesystem::path installed = exe.parent_path() / ".." / "share" / "hgl" / "drive";
+        if (std::filesystem::is_directory(installed, ec))
+            return std::filesystem::weakly_canonical(installed, ec).string();
+    }
+    return HGL_BUILD_DRIVE;
+}
+
+}  // namespace
+
+#ifndef HGL_WITH_WINDOW
+std::unique_ptr<Frontend> open_window(const std::string &, int, std::string *error) {
+    *error = "this build has no window front-end";
+    return nullptr;
+}
+#endif
+
+int run(int argc, char **argv, int (*program)()) {
+    std::string name = program_name(argc > 0 ? argv[0] : nullptr);
+    Options o;
+    std::string error;
+    if (!parse_options(argc, argv, &o, &error)) {
+        std::fprintf(stderr, "%s: %s (try --help)\n", name.c_str(), error.c_str());
+        return EXIT_USAGE;
+    }
+    if (o.help) {
+        std::printf(USAGE, name.c_str(), name.c_str(), MIN_VRAM_KB, MAX_VRAM_KB, Config{}.vram_kb);
+        return 0;
+    }
+
+    Config config;
+    config.vram_kb = o.vram_kb;
+    config.drive = o.drive.empty() ? default_drive() : o.drive;
+    std::error_code ec;
+    if (!std::filesystem::is_directory(config.drive, ec)) {
+        std::fprintf(stderr, "%s: the drive folder %s does not exist\n", name.c_str(),
+                     config.drive.c_str());
+        return EXIT_USAGE;
+    }
+
+    std::unique_ptr<Frontend> frontend;
+    if (!o.script.empty()) {
+        config.clock = Clock::Virtual;
+        frontend = open_headless(o.script, &error);
+        if (!frontend) {
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+            return EXIT_USAGE;
+        }
+    } else {
+        config.clock = Clock::Real;
+        frontend = open_window(name, o.scale, &error);
+        if (!frontend) {
+            std::fprintf(stderr,
+                         "%s: cannot open a window: %s\n"
+                         "Run it headless with a script of keys instead:\n"
+                         "  %s --headless SCRIPT   (SCRIPT a file, or - for standard input;"
+                         " see --help)\n",
+                         name.c_str(), error.c_str(), name.c_str());
+            return EXIT_USAGE;
+        }
+    }
+
+    Machine machine(config);
+    machine.attach();
+    frontend->start(machine);
+    machine.on_poll = [&frontend](Poll why) { frontend->poll(why); };
+    int status;
+    try {
+        status = program();
+    } catch (const Exit &e) {
+        status = e.status;
+    }
+    std::fflush(stdout);
+    machine.on_poll = nullptr;
+    return frontend->finish(status);
+}
+
+}  // namespace pc
