@@ -256,6 +256,11 @@ void hg_compose_backspace(void); /* takes back the last key */
 void hg_compose_restart(void);
 void hg_compose_reset(void); /* drops the syllable and the carried keys */
 
+/* Hanja readings. The row of the reading table for a syllable code, or -1
+ * when no Hanja is read so; and the syllable a Hanja code is read as. */
+int hg_find_reading(uint16_t code);
+uint16_t hg_hanja_reading(uint16_t code);
+
 #ifdef __cplusplus
 }
 #endif
