@@ -1,6 +1,7 @@
 // The machine: conventional memory, the host callbacks the library calls,
 // and the embedding API. The devices themselves live in their own files.
 #include <cstdlib>
+#include <new>
 #include <cstring>
 #include <thread>
 
