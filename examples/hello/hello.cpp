@@ -1,0 +1,129 @@
+// hello: the smallest whole program. It loads the fonts from the drive,
+// starts 640 x 480, shows Korean, Hanja, symbols and ASCII in both sizes
+// with every attribute and enlargement, waits for a key and stops.
+//
+//   hello                          in a window (or headless where there is none)
+//   hello --headless tour.txt      with keys and screenshots from a script
+//
+// Texts are written in UTF-8 here and become Johab while compiling.
+#include <cstdio>
+
+#include "hgl/glyph/literal.h"
+#include "hgl/glyph/render.h"
+#include "hgl/hgl.h"
+#include "pc/pc.h"
+
+using namespace hgl::literals;
+
+namespace {
+
+// Colour words: background in the high byte, foreground in the low byte,
+// indexes of the standard 16-colour palette.
+constexpr int BLUE = 1, RED = 4, BROWN = 6, GREY = 7, DARK_GREY = 8, LIGHT_GREEN = 10,
+              LIGHT_CYAN = 11, YELLOW = 14, WHITE = 15;
+constexpr int colour(int fg, int bg) { return bg << 8 | fg; }
+
+void text16(int x, int y, const char *text, int word) {
+    hg_set_colour(word);
+    hgl::draw_text16(x, y, text);
+    hg_restore_colour();
+}
+
+void text24(int x, int y, const char *text, int word) {
+    hg_set_colour(word);
+    hgl::draw_text24(x, y, text);
+    hg_restore_colour();
+}
+
+struct Attribute {
+    int bits;
+    const char *label;
+};
+
+// The demo's own names for the bits.
+const Attribute attributes[] = {
+    {ATTR_REVERSE, "역상 Reverse"_johab},
+    {ATTR_SHADE, "음영 Shade"_johab},
+    {ATTR_BOLD, "진하게 Bold"_johab},
+    {ATTR_OUTLINE, "외곽선 Outline"_johab},
+    {ATTR_UNDERLINE, "밑줄 Underline"_johab},
+    {ATTR_RELIEF, "입체 Relief"_johab},
+    {ATTR_BOLD | ATTR_UNDERLINE, "진하게+밑줄"_johab},
+};
+
+int program() {
+    std::puts("hello: loading the fonts");
+    hg_use_font_files();
+    if (hg_load_fonts16("..\\font16\\HMJ.FNT", "..\\font16\\EMJ.FNT", "..\\font16\\IHANJA.FNT",
+                        "..\\font16\\GRAPHIC.FNT") != 0 ||
+        hg_load_fonts24("..\\font24\\HMJ24.FNT", "..\\font24\\EGO24.FNT", "..\\font24\\IHANJA24.FNT",
+                        "..\\font24\\GRAPH24.FNT") != 0) {
+        std::puts("hello: the font files are missing");
+        return 1;
+    }
+    if (int rc = hg_init(1); rc != 0) {
+        std::printf("hello: no 640 x 480 256-colour mode (%d)\n", rc);
+        return 1;
+    }
+    hg_clear_screen(BLUE);
+
+    // Title and the four kinds of characters, in both sizes.
+    text24(8, 6, "안녕하세요! 한글 그래픽 라이브러리 hgl"_johab, colour(YELLOW, BLUE));
+    text16(8, 38, "가을 하늘 공활한데 높고 구름 없이, 밝은 달은 우리 가슴 일편단심일세."_johab,
+           colour(WHITE, BLUE));
+    text16(8, 56, "ASCII: The quick brown fox jumps over the lazy dog. 0123456789 !@#$%&*()"_johab,
+           colour(LIGHT_CYAN, BLUE));
+    text16(8, 74, "漢字 大韓民國 學校 先生 山水 春夏秋冬  ※☆★○●◎◇◆□■△▲▽▼→←↑↓♠♥♣"_johab,
+           colour(LIGHT_GREEN, BLUE));
+    text24(8, 94, "한글 Hangul 漢字 大韓民國 ☆★○●◎◇◆□■→←"_johab, colour(WHITE, BLUE));
+
+    // Every attribute, in both sizes, on every kind of character.
+    int y = 126;
+    for (const Attribute &a : attributes) {
+        hg_set_attr(a.bits);
+        text24(8, y, a.label, colour(WHITE, DARK_GREY));
+        text16(232, y + 4, a.label, colour(YELLOW, DARK_GREY));
+        text16(384, y + 4, "漢字 ※★ ABC"_johab, colour(LIGHT_CYAN, DARK_GREY));
+        text24(536, y, "韓國★"_johab, colour(LIGHT_GREEN, DARK_GREY));
+        hg_restore_attr();
+        y += 28;
+    }
+
+    // Every enlargement, 16 size on the left, 24 on the right.
+    y = 326;
+    hg_set_colour(colour(WHITE, RED));
+    hgl::draw_big_text16(8, y, "가로 2배 Wide"_johab, ENLARGE_WIDE);
+    hgl::draw_big_text16(8, y + 20, "세로 2배"_johab, ENLARGE_TALL);
+    hgl::draw_big_text16(8, y + 58, "두 배 Both"_johab, ENLARGE_BOTH);
+    hg_set_colour(colour(YELLOW, BROWN));
+    hgl::draw_big_text24(300, y, "가로 Wide"_johab, ENLARGE_WIDE);
+    hgl::draw_big_text24(300, y + 28, "세로 Tall"_johab, ENLARGE_TALL);
+    hgl::draw_big_text24(300, y + 80, "두배 Both"_johab, ENLARGE_BOTH);
+    hg_set_attr(ATTR_OUTLINE);
+    hgl::draw_big_text24(460, y + 28, "韓☆"_johab, ENLARGE_BOTH);
+    hg_restore_attr();
+    hg_set_colour(colour(WHITE, BLUE));
+
+    // Single characters at the pen.
+    uint16_t code = 0;
+    const char *stars = "★☆"_johab;
+    for (int k = 0; k < 2; ++k) {
+        auto *bytes = reinterpret_cast<unsigned char *>(&code);
+        bytes[0] = static_cast<unsigned char>(stars[2 * k]);
+        bytes[1] = static_cast<unsigned char>(stars[2 * k + 1]);
+        if (k == 0)
+            hg_putch24(200, 388, &code);
+        else
+            hg_putch24_here(&code);
+    }
+    hg_putascii24_here('!');
+
+    text16(8, 460, "아무 키나 누르면 끝납니다. Press any key."_johab, colour(GREY, BLUE));
+    hg_read_key(0);
+    hg_close();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) { return pc::run(argc, argv, program); }
