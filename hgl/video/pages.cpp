@@ -25,6 +25,10 @@ constexpr uint16_t VBE_OK = 0x004F;
 
 int64_t memory_bytes() { return int64_t(screen.display_memory_kb) * 1024; }
 
+// A count of lines or pages as an int; only a stride of a few pixels over
+// gigabytes of memory would exceed one.
+int clamp_int(int64_t v) { return v < INT32_MAX ? int(v) : INT32_MAX; }
+
 bool valid_page(int page) { return page >= 0 && int64_t(page) + 1 <= hg_page_count(); }
 
 RealModeRegs vbe_call(uint16_t ax, uint16_t bx, uint16_t cx = 0, uint16_t dx = 0) {
@@ -41,19 +45,19 @@ RealModeRegs vbe_call(uint16_t ax, uint16_t bx, uint16_t cx = 0, uint16_t dx = 0
 
 int hg_page_count(void) {
     if (screen.screen_width <= 0 || screen.screen_height <= 0) return 0;
-    return int(memory_bytes() / screen.screen_width / screen.screen_height);
+    return clamp_int(memory_bytes() / screen.screen_width / screen.screen_height);
 }
 
 int hg_set_draw_page(int x, int page) {
     if (!valid_page(page)) return 0;
     screen.page_origin_x = x;
-    screen.page_origin_y = page * screen.screen_height;
+    screen.page_origin_y = clamp_int(int64_t(page) * screen.screen_height);
     return 1;
 }
 
 int hg_show_page(int x, int page) {
     if (!valid_page(page)) return 0;
-    hg_set_display_start(x, page * screen.screen_height);
+    hg_set_display_start(x, clamp_int(int64_t(page) * screen.screen_height));
     return 1;
 }
 
@@ -77,7 +81,7 @@ void hg_enter_virtual(void) {
     screen.visible_width = screen.screen_width;
     screen.visible_height = screen.screen_height;
     screen.screen_width = screen.line_stride;
-    screen.screen_height = screen.line_stride > 0 ? int(memory_bytes() / screen.line_stride) : 0;
+    screen.screen_height = screen.line_stride > 0 ? clamp_int(memory_bytes() / screen.line_stride) : 0;
 }
 
 void hg_leave_virtual(void) {
