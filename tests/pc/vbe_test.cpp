@@ -104,7 +104,8 @@ uint16_t set_mode(uint16_t bx) {
 }
 
 uint16_t good_mode(int w, int h) {
-    const ModeInfo *mi = first_good(modes(), w, h);
+    std::vector<ModeInfo> list = modes();
+    const ModeInfo *mi = first_good(list, w, h);
     return mi ? mi->number : 0xFFFF;
 }
 
