@@ -49,6 +49,12 @@ inline bool touches(const Cell &a, const Cell &b) {
   return false;
 }
 
+inline int differing_pixels(const Cell &a, const Cell &b) {
+  int n = 0;
+  for (int y = 0; y < 24; ++y) n += std::popcount(a.rows[y] ^ b.rows[y]);
+  return n;
+}
+
 inline Cell operator|(Cell a, const Cell &b) {
   for (int y = 0; y < 24; ++y) a.rows[y] |= b.rows[y];
   return a;

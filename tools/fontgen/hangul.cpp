@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -44,9 +43,11 @@ std::array<int, roles> slot_numbers(int i, int v, int t) {
 // source font's own syllables touch too.
 constexpr int overlap_cost[3] = {100, 800, 800};
 constexpr int touch_cost = 15;
-// How much a slot prefers the component that its syllables use most: a
-// candidate used by all of them is worth this share of the slot's weight.
-constexpr int usage_bonus = 30;
+// How much a slot wants its glyph to look like what its syllables use: the
+// cost of each pixel by which the candidate differs from the component a
+// syllable of the slot has in the source font. This prefers the component
+// most syllables use, and among near ties the one closest to all of them.
+constexpr int likeness_cost = 2;
 
 int penalty(const Cell &ci, const Cell &cv, const Cell *ct) {
   int p = 0;
@@ -227,6 +228,18 @@ HangulFont make_hangul(const std::string &ttf, int size, const std::vector<bool>
     }
   }
 
+  // Likeness of each candidate to the components its slot's syllables use.
+  std::array<std::map<int, long>, hangul_glyphs> likeness;
+  for (int k = 0; k < hangul_glyphs; ++k)
+    for (auto [c, w] : usage[k]) {
+      long &l = likeness[k][c];
+      for (int s : members[k]) {
+        const Syllable &y = src.syllables[s];
+        int r = y.slot[initial] == k ? initial : y.slot[medial] == k ? medial : final;
+        l += long(likeness_cost) * y.weight * differing_pixels(cells[c], cells[y.piece[r]]);
+      }
+    }
+
   std::array<Cell, hangul_glyphs> glyph{};
   std::array<int, hangul_glyphs> choice;
   choice.fill(-1);
@@ -254,14 +267,11 @@ HangulFont make_hangul(const std::string &ttf, int size, const std::vector<bool>
     bool changed = false;
     for (int k = 0; k < hangul_glyphs; ++k) {
       if (usage[k].size() < 2) continue;
-      long total_use = 0, slot_weight = 0;
-      for (auto [c, w] : usage[k]) total_use += w;
-      for (int s : members[k]) slot_weight += src.syllables[s].weight;
       long best_cost = 0;
       int best = -1;
       for (auto [c, w] : usage[k]) {
         glyph[k] = cells[c];
-        long cost = -usage_bonus * slot_weight * w / total_use;
+        long cost = likeness[k][c];
         for (int s : members[k]) cost += long(src.syllables[s].weight) * syllable_penalty(src.syllables[s]);
         if (best < 0 || cost < best_cost) best = c, best_cost = cost;
       }
@@ -271,14 +281,6 @@ HangulFont make_hangul(const std::string &ttf, int size, const std::vector<bool>
     if (!changed) break;
   }
 
-  if (getenv("FONTGEN_DEBUG"))
-    for (int k = 0; k < hangul_glyphs; ++k) {
-      if (usage[k].size() < 2) continue;
-      int most = 0, total = 0;
-      for (auto [c, w] : usage[k]) most = std::max(most, w), total += w;
-      std::fprintf(stderr, "slot %3d: %2zu candidates, chosen %3d%% of uses, most used %3d%%\n", k,
-                   usage[k].size(), usage[k][choice[k]] * 100 / total, most * 100 / total);
-    }
   for (const Correction &c : corrections)
     if (c.size == size) glyph[c.glyph] = c.cell;
   font.glyphs = glyph;

@@ -122,7 +122,7 @@ void sheets(const Fonts &f, const std::string &out) {
     sh.save(out + "/partials" + tag + ".png");
   }
 
-  // The 2350 syllables of KS X 1001, 50 to a row, in three pages.
+  // The 2350 syllables of KS X 1001, in pages small enough to read.
   {
     std::vector<int> codes;
     for (char32_t u = 0xAC00; u <= 0xD7A3; ++u)
@@ -130,9 +130,9 @@ void sheets(const Fonts &f, const std::string &out) {
         int k = int(u) - 0xAC00;
         codes.push_back(fontgen::hangul_johab(k / 588 + 1, k / 28 % 21 + 1, k % 28));
       }
-    const int per_row = 50, rows_per_page = 16;
+    const int per_row = s == 16 ? 40 : 30, rows_per_page = s == 16 ? 20 : 15;
     for (int page = 0; page * per_row * rows_per_page < int(codes.size()); ++page) {
-      Sheet sh(per_row * cell + 2, rows_per_page * cell + 2, s == 16 ? 2 : 2);
+      Sheet sh(per_row * cell + 2, rows_per_page * cell + 2, 2);
       for (int n = 0; n < per_row * rows_per_page; ++n) {
         size_t k = size_t(page * per_row * rows_per_page + n);
         if (k >= codes.size()) break;
