@@ -161,6 +161,56 @@ void hg_putascii24_here(unsigned char byte);
 
 /* ---- Graphics primitives ------------------------------------------------- */
 
+/* Colours are palette indexes (the low byte of the int is drawn); a bevel
+ * colour word has the light colour in its low byte, the dark in its high.
+ *
+ * Page primitives take page coordinates and do not clip to the page (the
+ * ellipses and the filled circle do); window primitives (hg_w...) take
+ * coordinates relative to the viewport and clip to it. Nothing is ever
+ * written outside the mapped frame buffer. */
+void hg_pixel(int x, int y, int colour);
+void hg_hline(int x, int y, int length, int colour); /* length pixels; none if length <= 0 */
+void hg_vline(int x, int y, int length, int colour); /* length + 1 pixels; none if length < 0 */
+void hg_line(int x1, int y1, int x2, int y2, int colour); /* both ends included */
+void hg_rect(int x1, int y1, int x2, int y2, int colour);
+void hg_fill_rect(int x, int y, int w, int h, int colour); /* (w + 1) x (h + 1) pixels */
+void hg_fill_box(int x1, int y1, int x2, int y2, int colour);  /* between and on the corners */
+void hg_fill_area(int x1, int y1, int x2, int y2, int colour); /* the same pixels */
+void hg_edges_top_left(int x1, int y1, int x2, int y2, int colour);
+void hg_edges_bottom_right(int x1, int y1, int x2, int y2, int colour);
+/* Filled, then the right and bottom edges in the low byte of bevel_colours
+ * and the top and left edges in the high byte. */
+void hg_panel(int x1, int y1, int x2, int y2, int fill, int bevel_colours);
+/* kind 0: flat frame in the light colour; 1: raised, depth rings; 2: raised
+ * frame with a sunken ring at inset depth. Other kinds draw nothing. */
+void hg_bevel_box(int kind, int x1, int y1, int x2, int y2, int depth, int fill,
+                  int bevel_colours);
+void hg_ellipse_points(int xc, int yc, int dx, int dy, int colour);
+void hg_ellipse(int xc, int yc, int a, int b, int colour); /* radii a across, b down */
+void hg_fill_ellipse(int xc, int yc, int a, int b, int colour);
+void hg_fill_circle(int xc, int yc, int r, int colour);
+/* A box in the label style (hg_set_label_style) with the text in it. */
+void hg_label16(int x, int y, const char *text);
+void hg_label24(int x, int y, const char *text);
+
+/* hg_wpixel also draws one column right of and one row below the viewport. */
+void hg_wpixel(int x, int y, int colour);
+void hg_whline(int x, int y, int length, int colour);
+void hg_wvline(int x, int y, int length, int colour); /* length + 1 pixels; none if length <= 0 */
+void hg_wline(int x1, int y1, int x2, int y2, int colour);
+void hg_wrect(int x1, int y1, int x2, int y2, int colour);
+void hg_wfill_rect(int x, int y, int w, int h, int colour);
+void hg_wfill_box(int x1, int y1, int x2, int y2, int colour); /* one column and row more */
+void hg_wellipse_points(int xc, int yc, int dx, int dy, int colour);
+void hg_wellipse(int xc, int yc, int a, int b, int colour);
+void hg_wfill_ellipse(int xc, int yc, int a, int b, int colour);
+#if HGL_EDITION == 2
+void hg_wedges_top_left(int x1, int y1, int x2, int y2, int colour);
+void hg_wedges_bottom_right(int x1, int y1, int x2, int y2, int colour);
+void hg_wpanel(int x1, int y1, int x2, int y2, int fill, int bevel_colours);
+#endif
+
+
 /* ---- Palette ------------------------------------------------------------- */
 
 /* A palette is 768 bytes: red, green, blue of entries 0..255, each a DAC
