@@ -1,9 +1,10 @@
-// The US PC keyboard: keystroke words of the AT BIOS, int 16h 00h.
-//
-// The grey cursor block is listed with ASCII 0, as function 00h reports it
-// (the enhanced functions would say E0h, and the library reads with 00h).
-// Ctrl with a digit or most punctuation makes no keystroke on a PC; those
-// cells are 0. Alt with a keypad digit composes a character code instead of
+// The US PC keyboard: the keystroke words an enhanced (101-key) keyboard's
+// BIOS puts into its buffer, which the enhanced services 10h/11h return as
+// they are. The keys the original keyboard did not have are marked the way
+// the BIOS marks them: ASCII E0h on the grey cursor block, scan E0h on the
+// keypad's Enter and '/'; the machine's services 00h/01h translate or skip
+// them from that, as a BIOS does. Ctrl with a digit or most punctuation
+// makes no keystroke on a PC; those cells are 0. Alt with a keypad digit composes a character code instead of
 // making a keystroke, which no front-end offers, so those cells are 0 too.
 #include "pc/keymap.h"
 
@@ -85,21 +86,21 @@ constexpr UsKey KEYS[] = {
     {"f10",       0x43, 0x4400, 0x5D00, 0x6700, 0x7100, N},
     {"f11",       0x44, 0x8500, 0x8700, 0x8900, 0x8B00, N},
     {"f12",       0x45, 0x8600, 0x8800, 0x8A00, 0x8C00, N},
-    {"ins",       0x49, 0x5200, 0x5200, 0x9200, 0xA200, N},
-    {"home",      0x4A, 0x4700, 0x4700, 0x7700, 0x9700, N},
-    {"pgup",      0x4B, 0x4900, 0x4900, 0x8400, 0x9900, N},
-    {"del",       0x4C, 0x5300, 0x5300, 0x9300, 0xA300, N},
-    {"end",       0x4D, 0x4F00, 0x4F00, 0x7500, 0x9F00, N},
-    {"pgdn",      0x4E, 0x5100, 0x5100, 0x7600, 0xA100, N},
-    {"right",     0x4F, 0x4D00, 0x4D00, 0x7400, 0x9D00, N},
-    {"left",      0x50, 0x4B00, 0x4B00, 0x7300, 0x9B00, N},
-    {"down",      0x51, 0x5000, 0x5000, 0x9100, 0xA000, N},
-    {"up",        0x52, 0x4800, 0x4800, 0x8D00, 0x9800, N},
-    {"kp/",       0x54, 0x352F, 0x352F, 0x9500, 0xA400, N},
+    {"ins",       0x49, 0x52E0, 0x52E0, 0x92E0, 0xA200, N},
+    {"home",      0x4A, 0x47E0, 0x47E0, 0x77E0, 0x9700, N},
+    {"pgup",      0x4B, 0x49E0, 0x49E0, 0x84E0, 0x9900, N},
+    {"del",       0x4C, 0x53E0, 0x53E0, 0x93E0, 0xA300, N},
+    {"end",       0x4D, 0x4FE0, 0x4FE0, 0x75E0, 0x9F00, N},
+    {"pgdn",      0x4E, 0x51E0, 0x51E0, 0x76E0, 0xA100, N},
+    {"right",     0x4F, 0x4DE0, 0x4DE0, 0x74E0, 0x9D00, N},
+    {"left",      0x50, 0x4BE0, 0x4BE0, 0x73E0, 0x9B00, N},
+    {"down",      0x51, 0x50E0, 0x50E0, 0x91E0, 0xA000, N},
+    {"up",        0x52, 0x48E0, 0x48E0, 0x8DE0, 0x9800, N},
+    {"kp/",       0x54, 0xE02F, 0xE02F, 0x9500, 0xA400, N},
     {"kp*",       0x55, 0x372A, 0x372A, 0x9600, 0x3700, N},
     {"kp-",       0x56, 0x4A2D, 0x4A2D, 0x8E00, 0x4A00, N},
     {"kp+",       0x57, 0x4E2B, 0x4E2B, 0x9000, 0x4E00, N},
-    {"kpenter",   0x58, 0x1C0D, 0x1C0D, 0x1C0A, 0xA600, N},
+    {"kpenter",   0x58, 0xE00D, 0xE00D, 0xE00A, 0xA600, N},
     {"kp1",       0x59, 0x4F00, 0x4F31, 0x7500, 0x0000, NUM},
     {"kp2",       0x5A, 0x5000, 0x5032, 0x9100, 0x0000, NUM},
     {"kp3",       0x5B, 0x5100, 0x5133, 0x7600, 0x0000, NUM},
@@ -204,7 +205,7 @@ bool parse_keystroke(std::string_view spec, uint8_t locks, Keystroke *out, std::
 }
 
 bool keystroke_for_char(char ch, uint8_t locks, Keystroke *out) {
-    if (ch == 0) return false;
+    if (ch < 0x20 || ch > 0x7E) return false;
     locks &= CAPS_LOCK | NUM_LOCK;
     for (const UsKey &key : KEYS) {
         for (uint8_t shift : {uint8_t(0), uint8_t(SHIFT_LEFT)}) {

@@ -21,8 +21,9 @@ constexpr uint8_t NUM_LOCK = 0x20;
 // shifted keystroke, Num Lock a keypad digit's.
 enum class Toggle : uint8_t { None, Caps, Num };
 
-// One key. A keystroke word is scan << 8 | ASCII, as int 16h 00h returns
-// it; 0 means the BIOS makes no keystroke for that combination.
+// One key. A keystroke word is scan << 8 | ASCII, as the BIOS stores it in
+// its buffer and int 16h 10h returns it; 0 means the BIOS makes no
+// keystroke for that combination.
 struct UsKey {
     const char *name;  // in scripts: "a", "f6", "pgup", "kp7", ";"
     uint8_t usage;     // USB HID usage (= SDL_Scancode)
@@ -57,8 +58,9 @@ bool keystroke_of(const UsKey &key, uint8_t flags, Keystroke *out);
 // already on. On failure *error says why.
 bool parse_keystroke(std::string_view spec, uint8_t locks, Keystroke *out, std::string *error);
 
-// The keystroke that types ch on a US keyboard with these locks on
-// (Shift added where needed). False for a character no key types.
+// The keystroke that types ch (printable ASCII, 0x20 to 0x7E) on a US
+// keyboard with these locks on, Shift added where needed. False for any
+// other character.
 bool keystroke_for_char(char ch, uint8_t locks, Keystroke *out);
 
 }  // namespace pc

@@ -131,7 +131,8 @@ bool read_png(const std::string &path, int *width, int *height, std::vector<uint
         if ((n && std::fread(data.data(), 1, n, f.get()) != n) ||
             std::fread(crc_bytes, 1, 4, f.get()) != 4)
             return false;
-        uLong crc = crc32(crc32(0, head + 4, 4), data.data(), uInt(n));
+        uLong crc = crc32(0, head + 4, 4);
+        if (n) crc = crc32(crc, data.data(), uInt(n));  // a null buffer would restart the CRC
         if (uint32_t(crc) != get32(crc_bytes)) return false;
 
         if (std::memcmp(head + 4, "IHDR", 4) == 0) {

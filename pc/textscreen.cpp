@@ -1,5 +1,5 @@
 // The text screen: the console output laid out as a PC's 80 x 25 screen
-// lays it out (CR to column 0, LF down, tabs to the next multiple of 8,
+// lays it out (CR to column 0, LF to the next line, tabs to the next multiple of 8,
 // backspace left, wrap at column 80, scroll at the bottom).
 #include "pc/textscreen.h"
 
@@ -40,7 +40,10 @@ std::string text_screen_rgb(const std::string &console, const std::vector<uint8_
     for (unsigned char c : console) {
         switch (c) {
         case '\r': col = 0; continue;
-        case '\n': lines.push_back(Row{}); continue;
+        case '\n':  // the C library's text mode writes CR LF for it
+            lines.push_back(Row{});
+            col = 0;
+            continue;
         case '\t': col = (col / 8 + 1) * 8; break;
         case '\b': if (col > 0) --col; continue;
         default: lines.back()[size_t(col++)] = c; break;

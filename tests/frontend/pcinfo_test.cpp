@@ -1,0 +1,239 @@
+// pcinfo as a whole program: headless with a script (from a file and from
+// standard input), and in a real window under Xvfb, whose picture must be
+// the headless one.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pc/png.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int W = 640, H = 480;
+
+std::string slurp(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs a shell command; its exit status, or -1 when it did not exit.
+int shell(const std::string &command) {
+    int s = std::system(command.c_str());
+    return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+}
+
+bool on_path(const char *tool) {
+    return shell(std::string("command -v ") + tool + " >/dev/null 2>&1") == 0;
+}
+
+class Pcinfo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::path(::testing::TempDir()) /
+               ("pcinfo_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    std::string path(const std::string &name) const { return (dir_ / name).string(); }
+
+    // The headless run's shot and DAC: the picture the window must show.
+    void headless_reference(std::vector<uint8_t> *rgb, std::string *dac) {
+        std::ofstream(path("script.txt")) << "shot " << path("shot.png") << "\ndump dac "
+                                          << path("dac.bin") << "\nkey esc\n";
+        ASSERT_EQ(shell(std::string(PCINFO_PATH) + " --headless " + path("script.txt") + " >" +
+                        path("out.txt") + " 2>&1"),
+                  0)
+            << slurp(path("out.txt"));
+        int w = 0, h = 0;
+        ASSERT_TRUE(pc::read_png(path("shot.png"), &w, &h, rgb));
+        ASSERT_EQ(w, W);
+        ASSERT_EQ(h, H);
+        *dac = slurp(path("dac.bin"));
+        ASSERT_EQ(dac->size(), 768u);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(Pcinfo, HeadlessShotIsTheTestPatternOfAll256Colours) {
+    std::vector<uint8_t> rgb;
+    std::string dac;
+    headless_reference(&rgb, &dac);
+    auto pixel = [&](int x, int y) { return &rgb[(size_t(y) * W + size_t(x)) * 3]; };
+    auto expect_entry = [&](int x, int y, int entry) {
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(pixel(x, y)[c], uint8_t((uint8_t(dac[size_t(entry) * 3 + c]) * 255 + 31) / 63))
+                << "pixel " << x << "," << y << " should show DAC entry " << entry;
+    };
+    // Swatch i at column i % 16, row i / 16, 40 x 30 cells, framed in 15.
+    for (int i = 0; i < 256; ++i) {
+        int x0 = (i % 16) * 40, y0 = (i / 16) * 30;
+        expect_entry(x0 + 20, y0 + 15, i);
+        expect_entry(x0 + 1, y0 + 1, i);
+        expect_entry(x0 + 38, y0 + 28, i);
+        expect_entry(x0, y0 + 15, 15);
+        expect_entry(x0 + 20, y0 + 29, 15);
+    }
+    std::string out = slurp(path("out.txt"));
+    EXPECT_NE(out.find("VESA BIOS Extension 2.0, 4096 KB of video memory"), std::string::npos) << out;
+    EXPECT_NE(out.find(" 640 x  480  8 bpp  packed pixel  1 plane"), std::string::npos) << out;
+    EXPECT_NE(out.find("Key: scan 0x01, character 0x1B. Back in text mode."), std::string::npos) << out;
+}
+
+TEST_F(Pcinfo, ScriptFromStandardInputAndTheVideoMemoryOption) {
+    std::string cmd = "printf 'shot " + path("stdin.png") + "\\nkey enter\\n' | " + PCINFO_PATH +
+                      " --vram 1024 --headless - >" + path("out.txt") + " 2>&1";
+    ASSERT_EQ(shell(cmd), 0) << slurp(path("out.txt"));
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgb;
+    EXPECT_TRUE(pc::read_png(path("stdin.png"), &w, &h, &rgb));
+    std::string out = slurp(path("out.txt"));
+    EXPECT_NE(out.find("1024 KB of video memory"), std::string::npos) << out;
+    EXPECT_NE(out.find("Key: scan 0x1C, character 0x0D."), std::string::npos) << out;
+}
+
+// --- The window under Xvfb ------------------------------------------------
+
+// A child process of this test, ended and reaped when it goes.
+struct Child {
+    pid_t pid = -1;
+    ~Child() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    // Its exit status within the time, or -1.
+    int wait_exit(std::chrono::milliseconds limit) {
+        auto end = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            int s = 0;
+            if (waitpid(pid, &s, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
+            }
+            if (std::chrono::steady_clock::now() > end) return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+};
+
+// An X display of its own, so tests can run side by side.
+bool start_xvfb(Child *x, std::string *display) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    x->pid = fork();
+    if (x->pid == 0) {
+        close(fds[0]);
+        int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, 1);
+        dup2(quiet, 2);
+        std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+               "-nolisten", "tcp", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    char c;
+    while (poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    *display = ":" + number;
+    return !number.empty();
+}
+
+// The window's picture through xwd: 24-bit TrueColor ZPixmap, 32 bits a pixel.
+bool capture(const std::string &display, const std::string &file, int *w, int *h,
+             std::vector<uint8_t> *rgb) {
+    if (shell("DISPLAY=" + display + " xwd -name pcinfo -silent -out " + file + " 2>/dev/null") != 0)
+        return false;
+    std::string d = slurp(file);
+    if (d.size() < 100) return false;
+    auto field = [&](int i) {
+        const auto *b = reinterpret_cast<const uint8_t *>(d.data()) + 4 * i;
+        return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
+    };
+    uint32_t header = field(0), format = field(2), width = field(4), height = field(5);
+    uint32_t byte_order = field(7), bpp = field(11), line = field(12), ncolors = field(19);
+    if (format != 2 || bpp != 32) return false;
+    size_t at = header + size_t(ncolors) * 12;
+    if (d.size() < at + size_t(line) * height) return false;
+    rgb->resize(size_t(width) * height * 3);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x) {
+            const auto *p = reinterpret_cast<const uint8_t *>(d.data()) + at + y * line + x * 4;
+            uint32_t v = byte_order == 0 ? uint32_t(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24)
+                                         : uint32_t(p[3] | p[2] << 8 | p[1] << 16 | p[0] << 24);
+            uint8_t *o = &(*rgb)[(size_t(y) * width + x) * 3];
+            o[0] = uint8_t(v >> 16), o[1] = uint8_t(v >> 8), o[2] = uint8_t(v);
+        }
+    *w = int(width);
+    *h = int(height);
+    return true;
+}
+
+TEST_F(Pcinfo, WindowShowsThePictureAndTakesKeys) {
+    if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    ASSERT_TRUE(on_path("xwd") && on_path("xdotool")) << "scripts/deps installs x11-apps and xdotool";
+    std::vector<uint8_t> want;
+    std::string dac;
+    headless_reference(&want, &dac);
+
+    Child x;
+    std::string display;
+    ASSERT_TRUE(start_xvfb(&x, &display)) << "Xvfb did not start";
+
+    Child program;
+    std::string out = path("window_out.txt");
+    program.pid = fork();
+    if (program.pid == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        execl(PCINFO_PATH, "pcinfo", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+
+    // The pattern is up once the window is 640 x 480 and shows it.
+    int w = 0, h = 0, wrong = -1;
+    std::vector<uint8_t> got;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        if (capture(display, path("window.xwd"), &w, &h, &got) && w == W && h == H) {
+            wrong = 0;
+            for (size_t i = 0; i < got.size(); ++i) wrong += got[i] != want[i];
+            if (wrong == 0) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    EXPECT_EQ(w, W);
+    EXPECT_EQ(h, H);
+    EXPECT_EQ(wrong, 0) << "bytes of the window's picture unlike the headless shot";
+
+    // Esc through the X server ends it, as a key on the PC would.
+    EXPECT_EQ(shell("DISPLAY=" + display +
+                    " xdotool search --name pcinfo windowfocus key Escape >/dev/null 2>&1"),
+              0);
+    EXPECT_EQ(program.wait_exit(std::chrono::seconds(10)), 0) << slurp(out);
+    EXPECT_NE(slurp(out).find("Key: scan 0x01, character 0x1B."), std::string::npos) << slurp(out);
+}
+
+}  // namespace
