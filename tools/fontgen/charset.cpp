@@ -9,18 +9,39 @@ namespace fontgen {
 
 namespace {
 
+// One open conversion per pair of character sets for the run, closed at
+// exit.
+class Converter {
+ public:
+  Converter(const char *to, const char *from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (cd_ != iconv_t(-1)) iconv_close(cd_);
+  }
+  Converter(const Converter &) = delete;
+  Converter &operator=(const Converter &) = delete;
+
+  std::string run(const std::string &in) {
+    if (cd_ == iconv_t(-1)) return {};
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char buf[16];
+    char *src = const_cast<char *>(in.data()), *dst = buf;
+    size_t left = in.size(), room = sizeof buf;
+    if (iconv(cd_, &src, &left, &dst, &room) == size_t(-1) || left) return {};
+    if (iconv(cd_, nullptr, nullptr, &dst, &room) == size_t(-1)) return {};
+    return std::string(buf, dst);
+  }
+
+ private:
+  iconv_t cd_;
+};
+
 std::string convert(const char *to, const char *from, const std::string &in) {
-  static std::map<std::pair<std::string, std::string>, iconv_t> open;
-  iconv_t &cd = open[{to, from}];
-  if (!cd) cd = iconv_open(to, from);
-  if (cd == iconv_t(-1)) return {};
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char buf[16];
-  char *src = const_cast<char *>(in.data()), *dst = buf;
-  size_t left = in.size(), room = sizeof buf;
-  if (iconv(cd, &src, &left, &dst, &room) == size_t(-1) || left) return {};
-  if (iconv(cd, nullptr, nullptr, &dst, &room) == size_t(-1)) return {};
-  return std::string(buf, dst);
+  static std::map<std::pair<std::string, std::string>, Converter> open;
+  auto it = open.find({to, from});
+  if (it == open.end())
+    it = open.emplace(std::piecewise_construct, std::forward_as_tuple(to, from), std::forward_as_tuple(to, from))
+             .first;
+  return it->second.run(in);
 }
 
 }  // namespace

@@ -65,6 +65,11 @@ std::string pack_all(const std::vector<Cell> &cells, int w, int h) {
 
 std::string notices(const std::map<std::string, std::string> &opt, const char *hangul, const char *latin,
                     const char *hanja, const char *symbols) {
+  auto pad = [](const char *name) {
+    std::string p = std::string("  ") + name;
+    p.resize(16, ' ');
+    return p;
+  };
   std::ostringstream s;
   s << "Licences of the font files in this folder\n"
        "==========================================\n\n"
@@ -73,20 +78,16 @@ std::string notices(const std::map<std::string, std::string> &opt, const char *h
        "their source: it rasterises the fonts below and writes the glyphs in\n"
        "hgl's file layout. Each file keeps the licence of the font it comes from;\n"
        "hgl's own licence does not extend to them.\n\n"
-    << "  " << hangul
-    << "  Hangul partial glyphs, from the components of UnDotum\n"
-       "              (Un fonts, Debian package fonts-unfonts-core). GPL-2.\n"
-    << "  " << latin
-    << "  Latin, from Terminus Font ter-u16n / ter-u24n (Debian package\n"
-       "              xfonts-terminus). SIL Open Font License 1.1. This is a Modified\n"
-       "              Version and does not carry the Reserved Font Name.\n"
-    << "  " << hanja
-    << "  Hanja, from Baekmuk Gulim (Debian package xfonts-baekmuk).\n"
-    << "  " << symbols
-    << "  symbols: the KS X 1001 symbols from Baekmuk Gulim, the page of\n"
-       "              pictographs (lead byte 0xD4) from DejaVu Sans (Debian package\n"
-       "              fonts-dejavu-core, Bitstream Vera licence). Not named\n"
-       "              Bitstream or Vera.\n\n";
+    << pad(hangul) << "Hangul partial glyphs, from the components of UnDotum\n"
+       "                (Un fonts, Debian package fonts-unfonts-core). GPL-2.\n"
+    << pad(latin) << "Latin, from Terminus Font ter-u16n / ter-u24n (Debian package\n"
+       "                xfonts-terminus). SIL Open Font License 1.1. This is a Modified\n"
+       "                Version and does not carry the Reserved Font Name.\n"
+    << pad(hanja) << "Hanja, from Baekmuk Gulim (Debian package xfonts-baekmuk).\n"
+    << pad(symbols) << "symbols: the KS X 1001 symbols from Baekmuk Gulim, the page of\n"
+       "                pictographs (lead byte 0xD4) from DejaVu Sans (Debian package\n"
+       "                fonts-dejavu-core, Bitstream Vera licence). Not named\n"
+       "                Bitstream or Vera.\n\n";
   auto section = [&](const char *title, const std::string &key) {
     s << "\n==========================================================================\n"
       << title << "\n==========================================================================\n\n"
@@ -146,14 +147,14 @@ int main(int argc, char **argv) {
       write_file(dir / "EMJ.FNT", pack_all(make_latin(opt["terminus16"], half, size), half, size));
       write_file(dir / "IHANJA.FNT", pack_all(make_hanja(gulim, size), size, size));
       write_file(dir / "GRAPHIC.FNT", pack_all(make_symbols(gulim, opt["pictographs"], size), size, size));
-      write_file(dir / "COPYING.TXT", notices(opt, "HMJ.FNT    ", "EMJ.FNT    ", "IHANJA.FNT ", "GRAPHIC.FNT"));
+      write_file(dir / "COPYING.TXT", notices(opt, "HMJ.FNT", "EMJ.FNT", "IHANJA.FNT", "GRAPHIC.FNT"));
     } else {
       write_file(dir / "HMJ24.FNT", pack_all(hangul_cells, 24, 24));
       write_file(dir / "EGO24.FNT", pack_all(make_latin(opt["terminus24"], half, size), half, size));
       write_file(dir / "IHANJA24.FNT", pack_all(make_hanja(gulim, size), size, size));
       write_file(dir / "GRAPH24.FNT", pack_all(make_symbols(gulim, opt["pictographs"], size), size, size));
       write_file(dir / "COPYING.TXT",
-                 notices(opt, "HMJ24.FNT  ", "EGO24.FNT  ", "IHANJA24.FNT", "GRAPH24.FNT"));
+                 notices(opt, "HMJ24.FNT", "EGO24.FNT", "IHANJA24.FNT", "GRAPH24.FNT"));
     }
   }
   return 0;
