@@ -30,6 +30,9 @@ uint32_t days(uint64_t ticks) { return uint32_t(ticks / TICKS_PER_DAY); }
 
 void clock_update_bda(Machine::Impl &m) {
     uint64_t t = ticks_since_start(m.now_us());
+    // The first microsecond of the next tick: until then the BDA holds.
+    m.bda_ticks_until_us =
+        uint64_t(((unsigned __int128)(t + 1) * 65536ull * 1000000ull + PIT_HZ - 1) / PIT_HZ);
     uint32_t today = ticks_today(t);
     uint8_t b[5] = {uint8_t(today), uint8_t(today >> 8), uint8_t(today >> 16), uint8_t(today >> 24),
                     uint8_t(days(t) != m.last_day)};

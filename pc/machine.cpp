@@ -132,7 +132,7 @@ uint64_t Machine::Impl::now_us() const {
 void Machine::Impl::advance(uint64_t us) {
     if (config.clock != Clock::Virtual) return;
     virtual_us += us;
-    clock_update_bda(*this);
+    if (virtual_us >= bda_ticks_until_us) clock_update_bda(*this);
 }
 
 void Machine::Impl::poll(Poll kind, uint64_t quantum_us) {

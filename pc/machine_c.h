@@ -91,6 +91,7 @@ struct Machine::Impl {
     uint64_t virtual_us = 0;
     std::chrono::steady_clock::time_point start;
     uint32_t last_day = 0;  // days passed when int 1Ah last looked
+    uint64_t bda_ticks_until_us = 0;  // the BDA tick count is right until then
 
     std::string console;
 
