@@ -28,11 +28,14 @@ Chars hangul_chars(unsigned first, unsigned second) {
     if (j.initial && j.medial)
         return {{utf8::SYLLABLE_FIRST + char32_t(((j.initial - 1) * 21 + j.medial - 1) * 28 + j.final)}, 1};
     if ((j.initial != 0) + (j.medial != 0) + (j.final != 0) == 1) {
-        // A letter by itself: the Hangul letter, as iconv reads it.
+        // A letter by itself, written the way Johab writes that letter, is
+        // the Hangul letter (as iconv reads it). A final alone that could
+        // also begin a syllable is not that spelling; it goes on below.
         if (j.medial) return {{utf8::COMPAT_VOWELS + char32_t(j.medial - 1)}, 1};
         for (int k = 0; k < 30; ++k) {
             const utf8::CompatConsonant c = utf8::compat_consonants[k];
-            if (j.initial ? c.initial == j.initial : c.final == j.final) return {{utf8::COMPAT_FIRST + char32_t(k)}, 1};
+            if (j.initial ? c.initial == j.initial : c.initial == 0 && c.final == j.final)
+                return {{utf8::COMPAT_FIRST + char32_t(k)}, 1};
         }
     }
     Chars c;

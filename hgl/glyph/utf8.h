@@ -5,13 +5,15 @@
 // generated from the system's iconv (johab_table.inc). Wherever iconv
 // converts a character, we give what it gives; beyond it:
 //
-//   - ASCII stays ASCII (iconv reads 0x5C as the won sign; our texts hold
-//     DOS paths);
-//   - a Johab syllable without an initial or without a vowel that has more
-//     than one letter, or none, becomes conjoining jamo with the fillers
-//     U+115F (no initial) and U+1160 (no vowel): ㄱ+ㄱ without a vowel is
-//     U+1100 U+1160 U+11A8, the empty syllable U+115F U+1160; and such a
-//     sequence in UTF-8 (and any L V T sequence) becomes one Johab code;
+//   - ASCII stays ASCII: iconv reads 0x5C as the won sign, but our texts
+//     hold DOS paths (the won sign U+20A9 still becomes 0x5C, as iconv
+//     writes it);
+//   - a Johab syllable that Unicode has neither a syllable nor a letter
+//     for (no initial or no vowel) becomes conjoining jamo with the
+//     fillers U+115F (no initial) and U+1160 (no vowel): ㄱ+ㄱ without a
+//     vowel is U+1100 U+1160 U+11A8, a final ㄱ alone U+115F U+1160 U+11A8,
+//     the empty syllable U+115F U+1160; such a sequence in UTF-8 (and any
+//     L V T sequence) becomes one Johab code again;
 //   - a precomposed syllable followed by a conjoining final takes it.
 //
 // The UTF-8 to Johab direction is constexpr so that Korean literals in the
@@ -38,9 +40,9 @@ namespace utf8 {
 
 constexpr char32_t INVALID = 0xFFFFFFFF;
 
-// The Hangul letters U+3131..U+314E. A consonant that can begin a syllable
-// is written in Johab as an initial alone, the others as a final alone; the
-// other index is what a Johab letter of that kind reads back as.
+// The Hangul letters U+3131..U+314E and their jamo. A consonant that can
+// begin a syllable is written in Johab as an initial alone, the others as
+// a final alone.
 struct CompatConsonant {
     uint8_t initial, final;  // jamo indices, 0 = cannot stand there
 };
@@ -85,6 +87,7 @@ constexpr char32_t L_FIRST = 0x1100, L_LAST = 0x1112;
 constexpr char32_t V_FIRST = 0x1161, V_LAST = 0x1175;
 constexpr char32_t T_FIRST = 0x11A8, T_LAST = 0x11C2;
 constexpr char32_t SYLLABLE_FIRST = 0xAC00, SYLLABLE_LAST = 0xD7A3;
+constexpr char32_t WON_SIGN = 0x20A9;
 
 constexpr int field_of(const uint8_t (&index_table)[32], int index, int fill) {
     if (index == 0) return fill;
@@ -104,6 +107,7 @@ constexpr unsigned johab_of_jamo(int initial, int medial, int final) {
 // sequence, or -1.
 constexpr long johab_of(char32_t u) {
     if (u < 0x80) return long(u);
+    if (u == WON_SIGN) return 0x5C;
     if (u >= SYLLABLE_FIRST && u <= SYLLABLE_LAST) {
         const int s = int(u - SYLLABLE_FIRST);
         return johab_of_jamo(s / 588 + 1, s % 588 / 28 + 1, s % 28);
