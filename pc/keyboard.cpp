@@ -32,27 +32,33 @@ bool valid_slot(uint16_t offset) {
 
 int slot_index(uint16_t offset) { return (offset - KBD_RING_FIRST) / 2; }
 
-// The ring's pointers, repaired if a program wrote nonsense into them
-// (the keys in it are then lost, never read from outside the ring).
-void ring(Machine::Impl &m, uint16_t *head, uint16_t *tail) {
-    *head = m.word(BDA_KBD_HEAD);
-    *tail = m.word(BDA_KBD_TAIL);
-    if (!valid_slot(*head) || !valid_slot(*tail)) {
-        *head = *tail = KBD_RING_FIRST;
-        m.set_word(BDA_KBD_HEAD, *head);
-        m.set_word(BDA_KBD_TAIL, *tail);
-    }
-}
-
-// Into the ring if it has room, else false.
+// Into the ring if it has room, else false. The pointers must be valid.
 bool ring_put(Machine::Impl &m, const Key &key) {
-    uint16_t head, tail;
-    ring(m, &head, &tail);
+    uint16_t head = m.word(BDA_KBD_HEAD), tail = m.word(BDA_KBD_TAIL);
     if (next_slot(tail) == head) return false;
     m.set_word(0x400 + tail, uint16_t(key.scan << 8 | key.ascii));
     m.slot_shift[slot_index(tail)] = key.shift_flags;
     m.set_word(BDA_KBD_TAIL, next_slot(tail));
     return true;
+}
+
+void refill(Machine::Impl &m) {
+    while (!m.overflow.empty() && ring_put(m, m.overflow.front())) m.overflow.pop_front();
+}
+
+// The ring's pointers, repaired if a program wrote nonsense into them:
+// the keys in the ring are then lost, but nothing is read from outside
+// it and the keys still waiting outside move in.
+void ring(Machine::Impl &m, uint16_t *head, uint16_t *tail) {
+    *head = m.word(BDA_KBD_HEAD);
+    *tail = m.word(BDA_KBD_TAIL);
+    if (!valid_slot(*head) || !valid_slot(*tail)) {
+        m.set_word(BDA_KBD_HEAD, KBD_RING_FIRST);
+        m.set_word(BDA_KBD_TAIL, KBD_RING_FIRST);
+        refill(m);
+        *head = m.word(BDA_KBD_HEAD);
+        *tail = m.word(BDA_KBD_TAIL);
+    }
 }
 
 bool ring_front(Machine::Impl &m, Key *key) {
@@ -69,7 +75,7 @@ void ring_pop(Machine::Impl &m) {
     ring(m, &head, &tail);
     if (head == tail) return;
     m.set_word(BDA_KBD_HEAD, next_slot(head));
-    while (!m.overflow.empty() && ring_put(m, m.overflow.front())) m.overflow.pop_front();
+    refill(m);
 }
 
 // Keys of the enhanced keyboard that the original services do not know.
@@ -112,6 +118,8 @@ void keyboard_reset(Machine::Impl &m) {
 }
 
 void keyboard_push(Machine::Impl &m, Key key) {
+    uint16_t head, tail;
+    ring(m, &head, &tail);
     if (!m.overflow.empty() || !ring_put(m, key)) m.overflow.push_back(key);
 }
 

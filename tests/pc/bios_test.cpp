@@ -109,6 +109,13 @@ TEST_F(Bios, BrokenRingPointersAreRepaired) {
     EXPECT_EQ(word(0x41A), 0x1E);
     m.push_key(0x30, 'b');
     EXPECT_EQ(hgl::bios_read_key(), 0x3062);
+
+    // Keys waiting outside the full ring move in once it is repaired.
+    for (int i = 0; i < 17; ++i) m.push_key(uint8_t(0x10 + i), 'x');
+    poke(0x41C, bad, 2);
+    EXPECT_EQ(hgl::bios_read_key(), 0x1F78);
+    EXPECT_EQ(hgl::bios_read_key(), 0x2078);
+    EXPECT_EQ(m.keys_queued(), 0u);
 }
 
 TEST_F(Bios, BlockingReadWaitsForTheFrontEnd) {
