@@ -184,12 +184,13 @@ void sheets(const Fonts &f, const std::string &out) {
         "특별한 기술은 필요치 않다. 동해 물과 백두산이 마르고 닳도록",
         "하느님이 보우하사 우리나라 만세. 무궁화 삼천리 화려 강산",
         "닭볶음탕 값 읊다 넋 앉다 많다 밟다 훑다 옳지 없다 꽃잎 뷁 똠방각하",
+        "꽝 똴 쐈 쫙 퇀 튈 뙜 쒔 쮜 퀭 휙 됐 왠 괜찮아 놓고 좋아 홓 옳 훑",
         "大韓民國 憲法 第一條 ① 大韓民國은 民主共和國이다. ※ ★☆ ◆ →",
         "Hangul 16x16 and 24x24: 0123456789 (ABC) [xyz] {#$%&*} ~^_|",
     };
     int cols = 64;
-    Sheet sh(cols * (s / 2) + 8, 6 * (s + 4) + 8, 2);
-    sh.fill(0, 0, cols * (s / 2) + 8, 6 * (s + 4) + 8, 0xFF);
+    Sheet sh(cols * (s / 2) + 8, 7 * (s + 4) + 8, 2);
+    sh.fill(0, 0, cols * (s / 2) + 8, 7 * (s + 4) + 8, 0xFF);
     int y = 4;
     for (const char *l : lines) {
       int x = 4;
