@@ -56,7 +56,8 @@ SetFields fields_of(FontSet set, int size) {
     FontStore &s = font_store;
     const bool big = size == 24;
     switch (set) {
-    case HANGUL: return {big ? s.hangul24_block : s.hangul16_block, big ? &s.hangul24_initial : &s.hangul16_initial};
+    case HANGUL:
+        return {big ? s.hangul24_block : s.hangul16_block, big ? &s.hangul24_initial : &s.hangul16_initial};
     case LATIN: return {big ? s.latin24_block : s.latin16_block, big ? &s.latin24 : &s.latin16};
     case HANJA: return {big ? s.hanja24_block : s.hanja16_block, big ? &s.hanja24 : &s.hanja16};
     case SYMBOLS: break;
@@ -171,11 +172,13 @@ int hg_load_fonts24(const void *hangul, const void *latin, const char *hanja, co
 }
 
 void hg_set_memory_fonts16(const void *hangul_set, const void *latin_set) {
-    hgl::set_memory_fonts(16, static_cast<const uint8_t *>(hangul_set), static_cast<const uint8_t *>(latin_set));
+    hgl::set_memory_fonts(16, static_cast<const uint8_t *>(hangul_set),
+                          static_cast<const uint8_t *>(latin_set));
 }
 
 void hg_set_memory_fonts24(const void *hangul_set, const void *latin_set) {
-    hgl::set_memory_fonts(24, static_cast<const uint8_t *>(hangul_set), static_cast<const uint8_t *>(latin_set));
+    hgl::set_memory_fonts(24, static_cast<const uint8_t *>(hangul_set),
+                          static_cast<const uint8_t *>(latin_set));
 }
 
 }  // extern "C"

@@ -61,11 +61,19 @@ int symbol_index(int first, int second) {
 void latin_glyph16(uint8_t byte) { copy_glyph(font_store.latin16, byte, 256, 16); }
 void latin_glyph24(uint8_t byte) { copy_glyph(font_store.latin24, byte, 256, 48); }
 
-void hanja_glyph16(uint8_t first, uint8_t second) { copy_glyph(font_store.hanja16, hanja_index(first, second), HANJA_COUNT, 32); }
-void hanja_glyph24(uint8_t first, uint8_t second) { copy_glyph(font_store.hanja24, hanja_index(first, second), HANJA_COUNT, 72); }
+void hanja_glyph16(uint8_t first, uint8_t second) {
+    copy_glyph(font_store.hanja16, hanja_index(first, second), HANJA_COUNT, 32);
+}
+void hanja_glyph24(uint8_t first, uint8_t second) {
+    copy_glyph(font_store.hanja24, hanja_index(first, second), HANJA_COUNT, 72);
+}
 
-void symbol_glyph16(uint8_t first, uint8_t second) { copy_glyph(font_store.symbol16, symbol_index(first, second), SYMBOL_COUNT, 32); }
-void symbol_glyph24(uint8_t first, uint8_t second) { copy_glyph(font_store.symbol24, symbol_index(first, second), SYMBOL_COUNT, 72); }
+void symbol_glyph16(uint8_t first, uint8_t second) {
+    copy_glyph(font_store.symbol16, symbol_index(first, second), SYMBOL_COUNT, 32);
+}
+void symbol_glyph24(uint8_t first, uint8_t second) {
+    copy_glyph(font_store.symbol24, symbol_index(first, second), SYMBOL_COUNT, 72);
+}
 
 void fetch_glyph16(uint8_t first, uint8_t second) {
     if (is_symbol_code(first, second))

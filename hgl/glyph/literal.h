@@ -40,10 +40,11 @@ inline void this_literal_has_a_character_without_a_johab_code() {}
 
 template <Utf8Literal S>
 consteval auto to_johab_text() {
-    constexpr size_t length = utf8::to_johab(S.text, sizeof S.text / sizeof S.text[0] - 1, nullptr, 0, nullptr);
+    constexpr size_t n = sizeof S.text / sizeof S.text[0] - 1;
+    constexpr size_t length = utf8::to_johab(S.text, n, nullptr, 0, nullptr);
     JohabText<length + 1> out;
     int replaced = 0;
-    utf8::to_johab(S.text, sizeof S.text / sizeof S.text[0] - 1, out.text, length + 1, &replaced);
+    utf8::to_johab(S.text, n, out.text, length + 1, &replaced);
     if (replaced) this_literal_has_a_character_without_a_johab_code();
     return out;
 }
