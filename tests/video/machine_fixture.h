@@ -108,6 +108,7 @@ protected:
     void boot(unsigned vram_kb = 4096) {
         hgl::install_host(nullptr);
         spy.reset();
+        machine.reset();
         pc::Config config;
         config.vram_kb = vram_kb;
         machine = std::make_unique<pc::Machine>(config);
