@@ -37,7 +37,7 @@ constexpr auto QUICK_GAP = std::chrono::microseconds(50);
 constexpr int QUICK_POLLS_BEFORE_SLEEP = 200;
 
 struct SdlQuit {
-    ~SdlQuit() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+    ~SdlQuit() { SDL_Quit(); }
 };
 
 class Window : public Frontend {

@@ -20,6 +20,8 @@
 
 #include "pc/png.h"
 
+bool x_close_window(const char *display, const char *title);  // xclose.cpp
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -188,7 +190,28 @@ bool capture(const std::string &display, const std::string &file, int *w, int *h
     return true;
 }
 
-TEST_F(Pcinfo, WindowShowsThePictureAndTakesKeys) {
+// pcinfo in a window on that display, its output to a file.
+void start_in_window(Child *program, const std::string &display, const std::string &out) {
+    program->pid = fork();
+    if (program->pid == 0) {
+        setenv("DISPLAY", display.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        // D-Bus and the X libraries that SDL loads keep a few allocations
+        // to the end; they are not ours, and the headless runs check ours.
+        const char *asan = std::getenv("ASAN_OPTIONS");
+        setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":detect_leaks=0").c_str(), 1);
+        int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+        dup2(fd, 2);
+        execl(PCINFO_PATH, "pcinfo", static_cast<char *>(nullptr));
+        _exit(127);
+    }
+}
+
+TEST_F(Pcinfo, WindowShowsThePictureTakesKeysAndCloses) {
+#ifndef HGL_TEST_WINDOW
+    GTEST_SKIP() << "built without the window front-end";
+#else
     if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(on_path("xwd") && on_path("xdotool")) << "scripts/deps installs x11-apps and xdotool";
     std::vector<uint8_t> want;
@@ -201,16 +224,7 @@ TEST_F(Pcinfo, WindowShowsThePictureAndTakesKeys) {
 
     Child program;
     std::string out = path("window_out.txt");
-    program.pid = fork();
-    if (program.pid == 0) {
-        setenv("DISPLAY", display.c_str(), 1);
-        unsetenv("WAYLAND_DISPLAY");
-        int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 1);
-        dup2(fd, 2);
-        execl(PCINFO_PATH, "pcinfo", static_cast<char *>(nullptr));
-        _exit(127);
-    }
+    start_in_window(&program, display, out);
 
     // The pattern is up once the window is 640 x 480 and shows it.
     int w = 0, h = 0, wrong = -1;
@@ -228,12 +242,24 @@ TEST_F(Pcinfo, WindowShowsThePictureAndTakesKeys) {
     EXPECT_EQ(h, H);
     EXPECT_EQ(wrong, 0) << "bytes of the window's picture unlike the headless shot";
 
-    // Esc through the X server ends it, as a key on the PC would.
-    EXPECT_EQ(shell("DISPLAY=" + display +
-                    " xdotool search --name pcinfo windowfocus key Escape >/dev/null 2>&1"),
-              0);
+    // Shift+A on the host's keyboard reaches the program as the BIOS pair.
+    // xdotool's own status is no guide: the window may be gone before it
+    // has sent the releases.
+    shell("DISPLAY=" + display + " xdotool search --name pcinfo windowfocus key shift+a >/dev/null 2>&1");
     EXPECT_EQ(program.wait_exit(std::chrono::seconds(10)), 0) << slurp(out);
-    EXPECT_NE(slurp(out).find("Key: scan 0x01, character 0x1B."), std::string::npos) << slurp(out);
+    EXPECT_NE(slurp(out).find("Key: scan 0x1E, character 0x41."), std::string::npos) << slurp(out);
+
+    // Closing the window ends the program with status 0, before any key.
+    start_in_window(&program, display, out);
+    bool closed = false;
+    for (int i = 0; i < 100 && !closed; ++i) {
+        closed = x_close_window(display.c_str(), "pcinfo");
+        if (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(closed) << "no window to close";
+    EXPECT_EQ(program.wait_exit(std::chrono::seconds(10)), 0) << slurp(out);
+    EXPECT_EQ(slurp(out).find("Key:"), std::string::npos) << slurp(out);
+#endif
 }
 
 }  // namespace
