@@ -159,6 +159,102 @@ void hg_putascii16_here(unsigned char byte);
 void hg_putascii24(int x, int y, unsigned char byte);
 void hg_putascii24_here(unsigned char byte);
 
+/* Strings. Each family draws with one renderer: the 16 or 24 size, on the
+ * drawing page (clipped to it) or in the viewport (coordinates relative to
+ * its top-left corner, clipped to it), plain or enlarged by a mode
+ * (ENLARGE_). (x, y) is the top-left corner of the first cell. Members:
+ *   NAME (x, y, text)              current colours and attribute word
+ *   NAME_here (text)               at the pen; a plain one leaves the pen
+ *                                  after the text, so the next continues
+ *   NAME_c (x, y, text, colour)    with a colour word
+ *   NAME_a (x, y, text, attr)      with an attribute word (ATTR_)
+ *   NAME_ca (x, y, text, colour, attr)
+ * The positioned members leave colours, attribute word and pen as they
+ * found them, without touching what hg_restore_colour and hg_restore_attr
+ * would put back. The printf members format into a 128-byte buffer (longer
+ * output is cut at 127 bytes, never inside a two-byte character) and draw
+ * it with the matching puts member. */
+#if defined(__GNUC__)
+#define HG_PRINTF_LIKE(format_arg) __attribute__((format(printf, format_arg, format_arg + 1)))
+#else
+#define HG_PRINTF_LIKE(format_arg)
+#endif
+
+void hg_puts16(int x, int y, const char *text);
+void hg_puts16_here(const char *text);
+void hg_puts16_c(int x, int y, const char *text, int colour);
+void hg_puts16_a(int x, int y, const char *text, int attr);
+void hg_puts16_ca(int x, int y, const char *text, int colour, int attr);
+void hg_printf16(int x, int y, const char *format, ...) HG_PRINTF_LIKE(3);
+void hg_printf16_c(int x, int y, int colour, const char *format, ...) HG_PRINTF_LIKE(4);
+void hg_printf16_a(int x, int y, int attr, const char *format, ...) HG_PRINTF_LIKE(4);
+void hg_printf16_ca(int x, int y, int colour, int attr, const char *format, ...) HG_PRINTF_LIKE(5);
+
+void hg_puts24(int x, int y, const char *text);
+void hg_puts24_here(const char *text);
+void hg_puts24_c(int x, int y, const char *text, int colour);
+void hg_puts24_a(int x, int y, const char *text, int attr);
+void hg_puts24_ca(int x, int y, const char *text, int colour, int attr);
+void hg_printf24(int x, int y, const char *format, ...) HG_PRINTF_LIKE(3);
+void hg_printf24_c(int x, int y, int colour, const char *format, ...) HG_PRINTF_LIKE(4);
+void hg_printf24_a(int x, int y, int attr, const char *format, ...) HG_PRINTF_LIKE(4);
+void hg_printf24_ca(int x, int y, int colour, int attr, const char *format, ...) HG_PRINTF_LIKE(5);
+
+void hg_wputs16(int x, int y, const char *text);
+void hg_wputs16_here(const char *text);
+void hg_wputs16_c(int x, int y, const char *text, int colour);
+void hg_wputs16_a(int x, int y, const char *text, int attr);
+void hg_wputs16_ca(int x, int y, const char *text, int colour, int attr);
+void hg_wprintf16(int x, int y, const char *format, ...) HG_PRINTF_LIKE(3);
+void hg_wprintf16_c(int x, int y, int colour, const char *format, ...) HG_PRINTF_LIKE(4);
+void hg_wprintf16_a(int x, int y, int attr, const char *format, ...) HG_PRINTF_LIKE(4);
+void hg_wprintf16_ca(int x, int y, int colour, int attr, const char *format, ...) HG_PRINTF_LIKE(5);
+
+void hg_wputs24(int x, int y, const char *text);
+void hg_wputs24_here(const char *text);
+void hg_wputs24_c(int x, int y, const char *text, int colour);
+void hg_wputs24_a(int x, int y, const char *text, int attr);
+void hg_wputs24_ca(int x, int y, const char *text, int colour, int attr);
+void hg_wprintf24(int x, int y, const char *format, ...) HG_PRINTF_LIKE(3);
+void hg_wprintf24_c(int x, int y, int colour, const char *format, ...) HG_PRINTF_LIKE(4);
+void hg_wprintf24_a(int x, int y, int attr, const char *format, ...) HG_PRINTF_LIKE(4);
+void hg_wprintf24_ca(int x, int y, int colour, int attr, const char *format, ...) HG_PRINTF_LIKE(5);
+
+/* Enlarged: they neither read nor move the pen (the _here forms draw at
+ * it). There is no enlarged 16-size viewport family. */
+void hg_bigputs16(int x, int y, const char *text, int mode);
+void hg_bigputs16_here(const char *text, int mode);
+void hg_bigputs16_c(int x, int y, const char *text, int colour, int mode);
+void hg_bigputs16_a(int x, int y, const char *text, int attr, int mode);
+void hg_bigputs16_ca(int x, int y, const char *text, int colour, int attr, int mode);
+
+void hg_bigputs24(int x, int y, const char *text, int mode);
+void hg_bigputs24_here(const char *text, int mode);
+void hg_bigputs24_c(int x, int y, const char *text, int colour, int mode);
+void hg_bigputs24_a(int x, int y, const char *text, int attr, int mode);
+void hg_bigputs24_ca(int x, int y, const char *text, int colour, int attr, int mode);
+
+void hg_wbigputs24(int x, int y, const char *text, int mode);
+void hg_wbigputs24_here(const char *text, int mode);
+void hg_wbigputs24_c(int x, int y, const char *text, int colour, int mode);
+void hg_wbigputs24_a(int x, int y, const char *text, int attr, int mode);
+void hg_wbigputs24_ca(int x, int y, const char *text, int colour, int attr, int mode);
+
+/* The largest coordinates of the drawing page (the virtual extents while
+ * the virtual screen is on), and the visible size saved when it was last
+ * entered (-1 before that). */
+int hg_max_x(void);
+int hg_max_y(void);
+int hg_visible_max_x(void);
+int hg_visible_max_y(void);
+
+/* The size of the library's own texts: window titles, the line editor, the
+ * selection windows. The 16 size at start. */
+#if HGL_EDITION == 1
+void hg_ui_text16(void);
+#endif
+void hg_ui_text24(void);
+
 /* ---- Graphics primitives ------------------------------------------------- */
 
 /* Colours are palette indexes (the low byte of the int is drawn); a bevel
@@ -238,6 +334,62 @@ int hg_load_palette_tail(const char *filename, uint8_t *palette);  /* last 768, 
 
 
 /* ---- Windows and message boxes ------------------------------------------- */
+
+/* A window: a bevelled frame on the drawing page, with an optional title
+ * bar and close box, whose interior becomes the viewport while it is open.
+ * Coordinates are page pixels; right and bottom are inclusive. The caller
+ * owns the record and keeps it alive while the window is open. */
+typedef struct hg_window {
+    const char *title;    /* Johab; not drawn when title_height is 0 */
+    int32_t left, top, right, bottom;
+    int32_t title_height; /* of the title bar's interior; 0 = no title bar */
+    int32_t title_colour; /* colour word of the title; its background fills the bar */
+    int32_t bevel_colour; /* the two edge colours, low and high byte */
+    int32_t background;   /* the interior's colour, and the viewport's fill */
+    int32_t border;       /* from the outer edge to the interior panel */
+    uint8_t close_box;    /* non-zero: a close box at the left of the title bar */
+    uint8_t save_background; /* non-zero: the pixels under the window come back at close */
+    unsigned char *saved; /* those pixels while the window is open */
+} hg_window;
+
+/* Fills record (saved is left as it is) and returns it. */
+hg_window *hg_define_window(const char *title, int left, int top, int right, int bottom,
+                            int title_height, int title_colour, int bevel_colour, int background,
+                            int border, int close_box, int save_background, hg_window *record);
+/* Draws the window and makes its interior the viewport. 0, or -2 when it is
+ * narrower than 33 pixels or shorter than 4 x title_height + 1 (nothing
+ * happens), -1 when its background cannot be saved (nothing is drawn).
+ * Windows nest 100 deep; a window past that is drawn, returns 0 and leaves
+ * the viewport to the window around it. */
+int hg_open_window(hg_window *record);
+/* Puts the saved pixels back (or fills the window with the screen
+ * background colour) and the viewport, its fill and the pen as they were
+ * before the open. Innermost window first. */
+void hg_close_window(hg_window *record);
+
+/* A one-line notice in the middle of the page, in the 16 size: waits for a
+ * key, then takes the box away. 0, or -1 when the area under the box could
+ * not be saved (the box then stays). */
+int hg_message_box(const char *text, int text_colour, int box_colour);
+
+/* The viewport: inclusive page corners. The stack keeps 100 viewports,
+ * each with its fill colour and the pen; push gives 0 when it is full, pop
+ * 0 when it is empty, and 1 otherwise. */
+void hg_set_viewport(int left, int top, int right, int bottom);
+int hg_push_viewport(int left, int top, int right, int bottom);
+int hg_pop_viewport(void);
+void hg_clear_viewport(int colour); /* the whole viewport, edges included */
+int hg_viewport_max_x(void);        /* the largest viewport-relative x, 0 with no window */
+int hg_viewport_max_y(void);
+
+/* Slide the contents of a rectangle (x2 and y2 exclusive) steps pixels,
+ * one pixel a step, towards direction (HG_KEY_UP, HG_KEY_DOWN, HG_KEY_LEFT,
+ * HG_KEY_RIGHT), filling behind with the screen background colour (page
+ * coordinates, clipped to the page) or with the viewport's fill (viewport
+ * coordinates, clipped to the viewport). Without memory for the region the
+ * program ends with status -1, after text mode and a console line. */
+void hg_scroll_screen(int x1, int y1, int x2, int y2, int steps, int direction);
+void hg_scroll_viewport(int x1, int y1, int x2, int y2, int steps, int direction);
 
 /* ---- Keyboard and Hangul input ------------------------------------------- */
 

@@ -1,0 +1,40 @@
+// Windows, the viewport stack and the memory that windows and scrolls take.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace hgl {
+
+constexpr int VIEWPORT_STACK_DEPTH = 100;
+
+// What a push keeps of the state it replaces.
+struct ViewportEntry {
+    int left, top, right, bottom;
+    int fill;
+    int pen_x, pen_y;
+};
+
+struct ViewportStack {
+    ViewportEntry entries[VIEWPORT_STACK_DEPTH];
+    int depth;  // 0 = empty
+    // Windows opened while the stack was full, still open. They pushed
+    // nothing, so closing one of them (the innermost ones, since windows
+    // close innermost first) must not pop the entry of the window around it.
+    int unpushed_windows;
+};
+
+extern ViewportStack viewport_stack;
+
+// Where window backgrounds and scroll buffers come from, released with
+// std::free. Tests put a failing allocator here to reach the out-of-memory
+// paths.
+using Allocate = void *(*)(size_t bytes);
+extern Allocate allocate_block;
+
+// An int argument from a sum of ints, saturated instead of wrapped.
+constexpr int clamped(int64_t v) {
+    return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int(v);
+}
+
+}  // namespace hgl
