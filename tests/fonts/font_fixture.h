@@ -107,13 +107,26 @@ inline std::string art(const uint8_t *glyph, size_t bytes) {
     return s;
 }
 
+// What a glyph of the fixture says it is, for failure messages.
+inline std::string describe(const uint8_t *glyph, size_t bytes) {
+    std::string s;
+    const char tag = char(glyph[0] & 0x7F);
+    if ((tag == 'L' || tag == 'H' || tag == 'S') && glyph[bytes - 1] == glyph[0])
+        return std::string(1, tag) + " glyph " + std::to_string(glyph[1] << 8 | glyph[2]) + "\n";
+    static const char *const names[3] = {"initial", "medial", "final"};
+    for (int a = 0; a < 3; ++a)
+        if (glyph[2 * a] & 0x80)
+            s += std::string(names[a]) + " " + std::to_string((glyph[2 * a] & 0x3F) << 8 | glyph[2 * a + 1]) + " ";
+    return (s.empty() ? "blank or unknown" : s) + "\n";
+}
+
 // Compares the first want.size() bytes of the glyph buffer with want; on a
 // difference both are shown as pictures.
 inline ::testing::AssertionResult buffer_is(const Bytes &want) {
     if (std::memcmp(hgl::glyph_buffer, want.data(), want.size()) == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "glyph buffer:\n"
-                                         << art(hgl::glyph_buffer, want.size()) << "wanted:\n"
-                                         << art(want.data(), want.size());
+    return ::testing::AssertionFailure() << "glyph buffer, " << describe(hgl::glyph_buffer, want.size())
+                                         << art(hgl::glyph_buffer, want.size()) << "wanted, "
+                                         << describe(want.data(), want.size()) << art(want.data(), want.size());
 }
 
 // The eight sets in memory, kept alive for the store.
