@@ -207,6 +207,25 @@ TEST(Coverage, EveryHanjaAndSymbolOfTheStandardHasAGlyphAndNothingElse) {
   }
 }
 
+TEST(Coverage, EveryPartialGlyphOfAJamoHasInkAndIndexZeroNone) {
+  for (int size : {16, 24}) {
+    const int g = size * size / 8;
+    std::string hangul = read(drive / (size == 16 ? "font16/HMJ.FNT" : "font24/HMJ24.FNT"));
+    ASSERT_EQ(hangul.size(), size_t(fontgen::hangul_glyphs * g));
+    struct Area {
+      int first, variants, slots;
+    } areas[] = {{0, 8, fontgen::initial_slots},
+                 {fontgen::medial_area, 4, fontgen::medial_slots},
+                 {fontgen::final_area, 4, fontgen::final_slots}};
+    for (const Area &a : areas)
+      for (int v = 0; v < a.variants; ++v)
+        for (int j = 0; j < a.slots; ++j) {
+          int n = a.first + v * a.slots + j;
+          EXPECT_EQ(blank(hangul, n, g), j == 0) << size << " glyph " << n;
+        }
+  }
+}
+
 TEST(Coverage, LatinHasCodePage437WithBlankZeroAndSpaces) {
   for (int size : {16, 24}) {
     const int g = size == 16 ? 16 : 48;

@@ -53,7 +53,9 @@ FT_ULong pcf_code(KsCode k) { return FT_ULong(0x20 + k.row) << 8 | (0x20 + k.col
 // centred on its ink.
 Cell pictograph(FT_Face face, char32_t u, int size) {
   FT_UInt index = FT_Get_Char_Index(face, u);
-  if (!index) fail("the pictograph font lacks U+" + std::to_string(u));
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", unsigned(u));
+  if (!index) fail(std::string("the pictograph font lacks ") + name);
   for (int ppem = size; ppem > 4; --ppem) {
     FT_Set_Pixel_Sizes(face, 0, ppem);
     render_mono(face, index, FT_LOAD_DEFAULT);
@@ -65,7 +67,7 @@ Cell pictograph(FT_Face face, char32_t u, int size) {
     blit(face->glyph, c, x0, top + k.top, size, size);
     return c;
   }
-  fail("cannot fit U+" + std::to_string(u));
+  fail(std::string("cannot fit ") + name + " into the cell");
 }
 
 }  // namespace

@@ -45,8 +45,9 @@ constexpr int overlap_cost[3] = {100, 800, 800};
 constexpr int touch_cost = 15;
 // How much a slot wants its glyph to look like what its syllables use: the
 // cost of each pixel by which the candidate differs from the component a
-// syllable of the slot has in the source font. This prefers the component
-// most syllables use, and among near ties the one closest to all of them.
+// syllable of the slot has in the source font (so 50 pixels weigh as much
+// as one syllable whose initial and vowel overlap). This prefers the
+// component most syllables use, and among near ties the one closest to all.
 constexpr int likeness_cost = 2;
 
 int penalty(const Cell &ci, const Cell &cv, const Cell *ct) {
@@ -173,7 +174,7 @@ struct Geometry {
 // the stems and the outline is thinned to one pixel.
 Geometry geometry(FT_Face face, int size) {
   FT_BBox box{1 << 20, 1 << 20, -(1 << 20), -(1 << 20)};
-  for (int s = 0; s < syllable_count; s += 1) {
+  for (int s = 0; s < syllable_count; ++s) {
     FT_Load_Glyph(face, FT_Get_Char_Index(face, 0xAC00 + s), FT_LOAD_NO_SCALE);
     const FT_Outline &o = face->glyph->outline;
     for (int p = 0; p < o.n_points; ++p) {

@@ -13,7 +13,7 @@ namespace fontgen {
 // One FreeType library for the run; faces are opened and closed by Face.
 class Face {
  public:
-  Face(const std::string &path);
+  explicit Face(const std::string &path);
   ~Face();
   Face(const Face &) = delete;
   Face &operator=(const Face &) = delete;
