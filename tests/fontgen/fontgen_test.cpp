@@ -141,6 +141,8 @@ Counts count_collisions(const std::string &hangul, int size) {
 }
 
 TEST_F(Generator, ReportsCollisionsWithinTheTargets) {
+  const Counts counted[2] = {count_collisions(read(drive / "font16/HMJ.FNT"), 16),
+                             count_collisions(read(drive / "font24/HMJ24.FNT"), 24)};
   std::istringstream report(read(dirs[0] / "report.txt"));
   std::string line;
   int rows = 0;
@@ -153,7 +155,7 @@ TEST_F(Generator, ReportsCollisionsWithinTheTargets) {
     ++rows;
     std::string p = pair;
     int k = p == "initial-vowel" ? 0 : p == "vowel-final" ? 1 : 2;
-    Counts c = count_collisions(read(drive / (size == 16 ? "font16/HMJ.FNT" : "font24/HMJ24.FNT")), size);
+    const Counts &c = counted[size == 24];
     EXPECT_EQ(c.overlap[k], ours) << size << " " << p;
     EXPECT_EQ(c.touch[k], ours_touch) << size << " " << p;
     if (k == 0)
