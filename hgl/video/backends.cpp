@@ -145,7 +145,7 @@ void expand_glyph(const uint8_t *bits, int row_bytes, int pixels, int rows,
     int whole = std::min(row_bytes, pixels / 8);
     for (int r = 0; r < rows; ++r) {
         const uint8_t *src = bits + r * row_bytes;
-        uint8_t *dst = out + r * stride;
+        uint8_t *dst = out + int64_t(r) * stride;
         for (int k = 0; k < whole; ++k) {
             if (src[k] == 0) continue;
             uint64_t m = spread.mask[src[k]], v;
@@ -161,15 +161,58 @@ void expand_glyph(const uint8_t *bits, int row_bytes, int pixels, int rows,
 
 namespace {
 
+// Where a glyph may skip the pixel block and be expanded straight into the
+// frame buffer: the slot is one of ours, the glyph lies wholly inside what
+// that slot would draw (page, or viewport by its rules) and inside the
+// mapping, and the put would write every pixel of it as the reference
+// does (opaque; or transparent with a zero background and a non-zero ink,
+// where only the ink is written). Returns the glyph's top-left byte, or
+// nullptr to take the reference path.
+uint8_t *direct_target(PutBlock slot, int x, int y, int width, int rows, uint8_t paper,
+                       uint8_t ink, bool *opaque) {
+    bool page = slot == put_block_opaque || slot == put_block_transparent;
+    bool viewport = slot == put_block_in_viewport_opaque || slot == put_block_in_viewport_transparent;
+    *opaque = slot == put_block_opaque || slot == put_block_in_viewport_opaque;
+    if ((!page && !viewport) || (!*opaque && (paper != 0 || ink == 0))) return nullptr;
+    if (screen.line_stride <= 0) return nullptr;
+    int64_t left = x, top = y;
+    if (page) {
+        if (left < 0 || top < 0 || left + width > screen.screen_width ||
+            top + rows > screen.screen_height)
+            return nullptr;
+    } else {
+        left += screen.viewport_left, top += screen.viewport_top;
+        if (left >= screen.viewport_right || top >= screen.viewport_bottom ||
+            left < screen.viewport_left || top < screen.viewport_top ||
+            left + width > int64_t(screen.viewport_right) + 1 ||
+            top + rows > int64_t(screen.viewport_bottom) + 1)
+            return nullptr;
+    }
+    int64_t first = page_offset(left, top), end = page_offset(left + width, top + rows - 1);
+    Span span = mapped_span(first, end - first);
+    if (span.begin != first || span.end != end) return nullptr;
+    return screen.frame_buffer + first;
+}
+
 // Fills `fill` bytes of the pixel block with the background, expands the
-// glyph into it and hands width x rows of it to the slot.
+// glyph into it and hands width x rows of it to the slot; or, where
+// direct_target allows, gives the same pixels to the page without the block.
 void put_glyph(PutBlock slot, int x, int y, int width, int rows, const uint8_t *bits,
                int row_bytes, int pixels, int fill) {
     if (width <= 0 || rows <= 0 || int64_t(width) * rows > PIXEL_BLOCK_SIZE) return;
+    const uint8_t paper = uint8_t(screen.transparent_mode ? 0 : screen.bg_colour);
+    const uint8_t ink = uint8_t(screen.fg_colour);
+    pixels = std::min(pixels, width);
+    bool opaque;
+    if (uint8_t *dst = direct_target(slot, x, y, width, rows, paper, ink, &opaque)) {
+        if (opaque)
+            for (int r = 0; r < rows; ++r) std::memset(dst + int64_t(r) * screen.line_stride, paper, size_t(width));
+        expand_glyph(bits, row_bytes, pixels, rows, ink, dst, screen.line_stride);
+        return;
+    }
     fill = std::min(std::max(fill, width * rows), PIXEL_BLOCK_SIZE);
-    std::memset(pixel_block, screen.transparent_mode ? 0 : screen.bg_colour, size_t(fill));
-    expand_glyph(bits, row_bytes, std::min(pixels, width), rows, uint8_t(screen.fg_colour),
-                 pixel_block, width);
+    std::memset(pixel_block, paper, size_t(fill));
+    expand_glyph(bits, row_bytes, pixels, rows, ink, pixel_block, width);
     if (slot) slot(x, y, int(int64_t(x) + width), int(int64_t(y) + rows), pixel_block);
 }
 

@@ -21,13 +21,14 @@ void put_block_in_viewport_transparent(int x1, int y1, int x2, int y2, const uin
 // Fills screen_put and viewport_put with the opaque or the transparent pair.
 void install_backends(bool transparent);
 
-// The pixel block that every glyph put expands into; it holds the last
-// glyph put's pixels until the next one.
+// The pixel block that glyph puts expand into on their way to a slot.
 constexpr int PIXEL_BLOCK_SIZE = 2304;  // 48 x 48
 extern uint8_t pixel_block[PIXEL_BLOCK_SIZE];
 
 // Glyph puts. Bitmaps are MSB-leftmost rows; width x rows must fit the
-// pixel block (at most 2304 pixels), otherwise nothing is drawn.
+// pixel block (at most 2304 pixels), otherwise nothing is drawn. A glyph
+// that one of the library's own backends would draw whole is expanded
+// straight into the page, giving the same pixels without the pixel block.
 //   put_glyph_bits: width pixels a row in (width + 7) / 8 bytes.
 //   put_glyph16:    16 pixels a row in 2 bytes.
 //   put_glyph12:    12 pixels a row in 2 bytes (the low 4 bits of the second are unused).

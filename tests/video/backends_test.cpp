@@ -252,20 +252,20 @@ void capture(int x1, int y1, int x2, int y2, const uint8_t *pixels) {
 
 struct GlyphCase {
     const char *name;
-    void (*put)(const uint8_t *bits, int rows);
+    void (*put)(const uint8_t *bits, int rows, int x, int y);
     bool viewport;
     int width, row_bytes, ink_pixels;  // pixels of a row that the bits reach
 };
 
 const GlyphCase GLYPH_CASES[] = {
-    {"put_glyph_bits 8", [](const uint8_t *b, int r) { hgl::put_glyph_bits(3, 4, 8, r, b); }, false, 8, 1, 8},
-    {"put_glyph_bits 24", [](const uint8_t *b, int r) { hgl::put_glyph_bits(3, 4, 24, r, b); }, false, 24, 3, 24},
-    {"put_glyph_bits 48", [](const uint8_t *b, int r) { hgl::put_glyph_bits(3, 4, 48, r, b); }, false, 48, 6, 48},
-    {"put_glyph_bits_in_viewport 16", [](const uint8_t *b, int r) { hgl::put_glyph_bits_in_viewport(3, 4, 16, r, b); }, true, 16, 2, 16},
-    {"put_glyph16", [](const uint8_t *b, int r) { hgl::put_glyph16(3, 4, r, b); }, false, 16, 2, 16},
-    {"put_glyph16_in_viewport", [](const uint8_t *b, int r) { hgl::put_glyph16_in_viewport(3, 4, r, b); }, true, 16, 2, 16},
-    {"put_glyph12", [](const uint8_t *b, int r) { hgl::put_glyph12(3, 4, 12, r, b); }, false, 12, 2, 12},
-    {"put_glyph12_in_viewport", [](const uint8_t *b, int r) { hgl::put_glyph12_in_viewport(3, 4, 12, r, b); }, true, 12, 2, 12},
+    {"put_glyph_bits 8", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits(x, y, 8, r, b); }, false, 8, 1, 8},
+    {"put_glyph_bits 24", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits(x, y, 24, r, b); }, false, 24, 3, 24},
+    {"put_glyph_bits 48", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits(x, y, 48, r, b); }, false, 48, 6, 48},
+    {"put_glyph_bits_in_viewport 16", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits_in_viewport(x, y, 16, r, b); }, true, 16, 2, 16},
+    {"put_glyph16", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph16(x, y, r, b); }, false, 16, 2, 16},
+    {"put_glyph16_in_viewport", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph16_in_viewport(x, y, r, b); }, true, 16, 2, 16},
+    {"put_glyph12", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph12(x, y, 12, r, b); }, false, 12, 2, 12},
+    {"put_glyph12_in_viewport", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph12_in_viewport(x, y, 12, r, b); }, true, 12, 2, 12},
 };
 
 TEST(GlyphPut, ExpandsInkAndBackgroundIntoSlot) {
@@ -282,7 +282,7 @@ TEST(GlyphPut, ExpandsInkAndBackgroundIntoSlot) {
                 (c.viewport ? screen.viewport_put : screen.screen_put) = capture;
                 hg_set_colour(0x970F);
                 captured = {};
-                c.put(bits.data(), rows);
+                c.put(bits.data(), rows, 3, 4);
                 ASSERT_EQ(captured.calls, 1) << c.name;
                 EXPECT_EQ(captured.x1, 3);
                 EXPECT_EQ(captured.y1, 4);
@@ -296,6 +296,60 @@ TEST(GlyphPut, ExpandsInkAndBackgroundIntoSlot) {
                             << c.name << " row " << r << " pixel " << x << " transparent " << transparent;
                     }
             }
+    hg_set_transparent(0);
+}
+
+// Slots that are not the library's own make every glyph take the pixel
+// block; the pixels on the page must be the same either way.
+void wrapped_opaque(int a, int b, int c, int d, const uint8_t *p) { hgl::put_block_opaque(a, b, c, d, p); }
+void wrapped_transparent(int a, int b, int c, int d, const uint8_t *p) { hgl::put_block_transparent(a, b, c, d, p); }
+void wrapped_vp_opaque(int a, int b, int c, int d, const uint8_t *p) { hgl::put_block_in_viewport_opaque(a, b, c, d, p); }
+void wrapped_vp_transparent(int a, int b, int c, int d, const uint8_t *p) { hgl::put_block_in_viewport_transparent(a, b, c, d, p); }
+
+TEST(GlyphPut, StraightToPageMatchesPixelBlockPath) {
+    constexpr int PW = 64, PH = 56, PSTRIDE = 72;
+    std::mt19937 rng(7);
+    std::vector<uint8_t> bits(6 * 48);
+    for (auto &b : bits) b = uint8_t(rng() % 3 ? rng() : 0);
+    struct Colours {
+        int word, transparent_mode;
+        bool transparent_slots;
+    } const colour_cases[] = {
+        {0x970F, 0, false}, {0x970F, 1, true}, {0x0000, 1, true}, {0x000F, 0, false},
+        {0x0500, 1, true},  // ink 0 in transparent mode draws nothing
+        {0x970F, 1, false}, // transparent mode with the opaque pair, as after a mode change
+        {0x970F, 0, true},
+    };
+    const int places[] = {-20, -3, 0, 1, 5, 15, 16, 17, 30, 40, 48, 56, 60};
+    for (const GlyphCase &c : GLYPH_CASES)
+        for (Colours col : colour_cases)
+            for (int px : places)
+                for (int py : places)
+                    for (int origin : {0, 3})
+                    for (size_t mapped : {size_t(PSTRIDE * PH), size_t(PSTRIDE * 30 + 20)}) {
+                        std::vector<uint8_t> pages[2];
+                        for (int pass = 0; pass < 2; ++pass) {
+                            Frame f(PW, PH, PSTRIDE, mapped);
+                            for (size_t i = 0; i < mapped; ++i) f.mapped_bytes()[i] = uint8_t(i * 7);
+                            screen.viewport_left = 6, screen.viewport_top = 4;
+                            screen.viewport_right = 40, screen.viewport_bottom = 35;
+                            hg_set_colour(col.word);
+                            hgl::install_backends(col.transparent_slots);
+                            screen.transparent_mode = col.transparent_mode;
+                            if (pass == 1) {
+                                screen.screen_put = col.transparent_slots ? wrapped_transparent : wrapped_opaque;
+                                screen.viewport_put = col.transparent_slots ? wrapped_vp_transparent : wrapped_vp_opaque;
+                            }
+                            // Short glyphs so that the viewport's bottom edge can be met.
+                            int rows = c.viewport ? 16 : 48;
+                            screen.page_origin_x = origin, screen.page_origin_y = origin;
+                            c.put(bits.data(), rows, px, py);
+                            pages[pass] = f.bytes;
+                            ASSERT_TRUE(f.guards_intact());
+                        }
+                        ASSERT_EQ(pages[0], pages[1]) << c.name << " colours " << std::hex << col.word
+                                                      << " at " << std::dec << px << "," << py;
+                    }
     hg_set_transparent(0);
 }
 
