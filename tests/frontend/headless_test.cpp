@@ -1,6 +1,8 @@
 // Headless scripts run through pc::run on small programs that show what
 // they were given: the keys they read with the shift flags and clock at
 // that moment, and a screen that each key repaints.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -117,11 +119,15 @@ class Headless : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::path(::testing::TempDir()) /
-               ("headless_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("headless_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(getpid()));  // other builds may run the same test
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         reads.clear();
         program_ran = false;
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir_);  // kept to look at when a test fails
     }
 
     std::string path(const std::string &name) const { return (dir_ / name).string(); }

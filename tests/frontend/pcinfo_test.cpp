@@ -20,7 +20,8 @@
 
 #include "pc/png.h"
 
-bool x_close_window(const char *display, const char *title);  // xclose.cpp
+// xclose.cpp: whether a window titled title is up, closing it when send.
+bool x_close_window(const char *display, const char *title, bool send);
 
 namespace {
 
@@ -47,9 +48,13 @@ class Pcinfo : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = fs::path(::testing::TempDir()) /
-               ("pcinfo_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("pcinfo_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+                std::to_string(getpid()));  // other builds may run the same test
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir_);  // kept to look at when a test fails
     }
     std::string path(const std::string &name) const { return (dir_ / name).string(); }
 
@@ -208,6 +213,23 @@ void start_in_window(Child *program, const std::string &display, const std::stri
     }
 }
 
+// Waits until the window is 640 x 480 and shows want; *wrong counts the
+// bytes that differ in the last capture (-1: no capture of that size).
+void shows_pattern(const std::string &display, const std::string &file,
+                   const std::vector<uint8_t> &want, int *w, int *h, int *wrong) {
+    std::vector<uint8_t> got;
+    *wrong = -1;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < end) {
+        if (capture(display, file, w, h, &got) && *w == W && *h == H) {
+            *wrong = 0;
+            for (size_t i = 0; i < got.size(); ++i) *wrong += got[i] != want[i];
+            if (*wrong == 0) return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
 TEST_F(Pcinfo, WindowShowsThePictureTakesKeysAndCloses) {
 #ifndef HGL_TEST_WINDOW
     GTEST_SKIP() << "built without the window front-end";
@@ -226,18 +248,8 @@ TEST_F(Pcinfo, WindowShowsThePictureTakesKeysAndCloses) {
     std::string out = path("window_out.txt");
     start_in_window(&program, display, out);
 
-    // The pattern is up once the window is 640 x 480 and shows it.
     int w = 0, h = 0, wrong = -1;
-    std::vector<uint8_t> got;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < end) {
-        if (capture(display, path("window.xwd"), &w, &h, &got) && w == W && h == H) {
-            wrong = 0;
-            for (size_t i = 0; i < got.size(); ++i) wrong += got[i] != want[i];
-            if (wrong == 0) break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    shows_pattern(display, path("window.xwd"), want, &w, &h, &wrong);
     EXPECT_EQ(w, W);
     EXPECT_EQ(h, H);
     EXPECT_EQ(wrong, 0) << "bytes of the window's picture unlike the headless shot";
@@ -250,13 +262,12 @@ TEST_F(Pcinfo, WindowShowsThePictureTakesKeysAndCloses) {
     EXPECT_NE(slurp(out).find("Key: scan 0x1E, character 0x41."), std::string::npos) << slurp(out);
 
     // Closing the window ends the program with status 0, before any key.
+    for (int i = 0; i < 100 && x_close_window(display.c_str(), "pcinfo", false); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the last one's going
     start_in_window(&program, display, out);
-    bool closed = false;
-    for (int i = 0; i < 100 && !closed; ++i) {
-        closed = x_close_window(display.c_str(), "pcinfo");
-        if (!closed) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_TRUE(closed) << "no window to close";
+    shows_pattern(display, path("window.xwd"), want, &w, &h, &wrong);
+    EXPECT_EQ(wrong, 0) << "the second run's window never showed the pattern";
+    EXPECT_TRUE(x_close_window(display.c_str(), "pcinfo", true)) << "no window to close";
     EXPECT_EQ(program.wait_exit(std::chrono::seconds(10)), 0) << slurp(out);
     EXPECT_EQ(slurp(out).find("Key:"), std::string::npos) << slurp(out);
 #endif

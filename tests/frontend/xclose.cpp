@@ -5,12 +5,23 @@
 
 #include <cstring>
 
-bool x_close_window(const char *display_name, const char *title) {
+namespace {
+
+// A window may go while we look at it (a program that just ended); Xlib's
+// default handler would end the test for that.
+int ignore_error(Display *, XErrorEvent *) { return 0; }
+
+}  // namespace
+
+// Sends the message to every top-level window titled title; false when
+// there is none.
+bool x_close_window(const char *display_name, const char *title, bool send) {
     Display *d = XOpenDisplay(display_name);
     if (!d) return false;
+    XErrorHandler previous = XSetErrorHandler(ignore_error);
     Window root = DefaultRootWindow(d), root_back, parent, *children = nullptr;
     unsigned n = 0;
-    bool sent = false;
+    bool found = false;
     if (XQueryTree(d, root, &root_back, &parent, &children, &n)) {
         Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
         Atom delete_window = XInternAtom(d, "WM_DELETE_WINDOW", False);
@@ -18,6 +29,7 @@ bool x_close_window(const char *display_name, const char *title) {
             char *name = nullptr;
             if (!XFetchName(d, children[i], &name) || !name) continue;
             if (std::strcmp(name, title) == 0) {
+                found = true;
                 XEvent e{};
                 e.xclient.type = ClientMessage;
                 e.xclient.window = children[i];
@@ -25,13 +37,14 @@ bool x_close_window(const char *display_name, const char *title) {
                 e.xclient.format = 32;
                 e.xclient.data.l[0] = long(delete_window);
                 e.xclient.data.l[1] = CurrentTime;
-                sent = XSendEvent(d, children[i], False, NoEventMask, &e) != 0;
+                if (send) XSendEvent(d, children[i], False, NoEventMask, &e);
             }
             XFree(name);
         }
         if (children) XFree(children);
     }
     XSync(d, False);
+    XSetErrorHandler(previous);
     XCloseDisplay(d);
-    return sent;
+    return found;
 }
