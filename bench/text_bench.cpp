@@ -206,6 +206,18 @@ GlyphCache &cache_for(int size, bool bold) {
     return size == 16 ? (bold ? ft16_bold : ft16) : (bold ? ft24_bold : ft24);
 }
 
+// Byte b spread to eight bytes, 0xFF where b has ink (bit 7 first).
+struct SpreadTable {
+    uint64_t mask[256];
+    constexpr SpreadTable() : mask{} {
+        for (int b = 0; b < 256; ++b)
+            for (int i = 0; i < 8; ++i)
+                if (b & (0x80 >> i)) mask[b] |= uint64_t(0xFF) << (8 * i);
+    }
+};
+constexpr SpreadTable spread;
+constexpr uint64_t ink8 = 0x0101010101010101ull * FG;
+
 char32_t next_code(const unsigned char *&p) {
     unsigned char c = *p++;
     if (c < 0x80) return c;
@@ -233,10 +245,18 @@ void ft_draw_line(GlyphCache &cache, int x, int y, const std::string &line, bool
             const uint8_t *src = &g.bits[size_t(r) * g.pitch];
             for (int k = 0; k < g.pitch; ++k) {
                 if (!src[k]) continue;
-                for (int i = 0; i < 8; ++i) {
-                    const int px = gx + 8 * k + i;
-                    if ((src[k] & (0x80 >> i)) && px >= 0 && px < W) dst[px] = FG;
+                const int px = gx + 8 * k;
+                if (px >= 0 && px + 8 <= W) {
+                    // Eight pixels a store, as the library's own fast path does.
+                    const uint64_t m = spread.mask[src[k]];
+                    uint64_t d;
+                    std::memcpy(&d, dst + px, 8);
+                    d = (d & ~m) | (ink8 & m);
+                    std::memcpy(dst + px, &d, 8);
+                    continue;
                 }
+                for (int i = 0; i < 8; ++i)
+                    if ((src[k] & (0x80 >> i)) && px + i >= 0 && px + i < W) dst[px + i] = FG;
             }
         }
         if (underline && y + size - 1 < H) std::memset(&frame[size_t(y + size - 1) * W + x], FG, size_t(std::max(x2 - x, 0)));
@@ -299,13 +319,19 @@ void memset_row(benchmark::State &st, int, bool, bool) {
     }
 }
 
-// Keeps every row's time per run, for the ratios.
+// Keeps every row's best time per pass over its workload, for the ratios:
+// with --benchmark_repetitions the other helpers' load on a shared machine
+// only ever makes a repetition slower.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> ns_per_run;
     void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs)
-            if (r.iterations) ns_per_run[r.benchmark_name()] = r.real_accumulated_time * 1e9 / double(r.iterations);
+        for (const Run &r : runs) {
+            if (r.run_type != Run::RT_Iteration || !r.iterations) continue;
+            const double ns = r.real_accumulated_time * 1e9 / double(r.iterations);
+            auto [it, fresh] = ns_per_run.emplace(r.run_name.function_name, ns);
+            if (!fresh && ns < it->second) it->second = ns;
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -378,6 +404,15 @@ int main(int argc, char **argv) {
 #endif
     add_row("memset/frame", w1.chars, memset_row, 16, false, false);
 
+    // Five repetitions unless told otherwise; the ratios take each row's best.
+    std::vector<char *> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=5";
+    bool told = false;
+    for (char *a : args) told |= std::strncmp(a, "--benchmark_repetitions", 23) == 0;
+    if (!told) args.push_back(repetitions.data());
+    argc = int(args.size());
+    args.push_back(nullptr);
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

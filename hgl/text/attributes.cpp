@@ -10,77 +10,83 @@ namespace hgl {
 
 namespace {
 
-// Rows r of n bytes; shifts stay inside a byte (uint8_t arithmetic drops
-// what leaves it).
-struct Shape {
-    int n, rows;
+// The effects work on the glyph as whole 64-bit words (every glyph length
+// is a multiple of 8), little-endian, so byte i of the glyph is bits 8i to
+// 8i + 7 of the run of words:
+//   - a word's bytes are independent lanes for a one-pixel shift, once what
+//     crossed a byte boundary is masked off, so a pixel still never moves
+//     into the neighbouring byte;
+//   - one row down is n bytes further, a shift of the whole run by 8n bits.
+// Each glyph kind is its own instance, so that every loop has a fixed length.
+constexpr uint64_t NOT_BIT7 = 0x7F7F7F7F7F7F7F7Full, NOT_BIT0 = 0xFEFEFEFEFEFEFEFEull;
+
+// Each pixel moved one to the right (toward bit 0), or one to the left.
+inline uint64_t right1(uint64_t w) { return (w >> 1) & NOT_BIT7; }
+inline uint64_t left1(uint64_t w) { return (w << 1) & NOT_BIT0; }
+
+// R rows of N bytes.
+template <int N, int R>
+struct Glyph {
+    static constexpr int WORDS = N * R / 8, ROW_BITS = 8 * N;
+    uint64_t w[WORDS];
+
+    explicit Glyph(const uint8_t *g) { std::memcpy(w, g, sizeof w); }
+    void store(uint8_t *g) const { std::memcpy(g, w, sizeof w); }
+
+    // Word k of the glyph moved one row down (the first row becomes clear)
+    // or one row up (the last row becomes clear).
+    uint64_t down(int k) const { return w[k] << ROW_BITS | (k > 0 ? w[k - 1] >> (64 - ROW_BITS) : 0); }
+    uint64_t up(int k) const { return w[k] >> ROW_BITS | (k + 1 < WORDS ? w[k + 1] << (64 - ROW_BITS) : 0); }
+
+    // The glyph ORed with itself one row down, then that ORed with itself
+    // one pixel right: down, right, and both. From the end, so that down()
+    // reads w[k - 1] unchanged.
+    void bold() {
+        for (int k = WORDS - 1; k >= 0; --k) w[k] |= down(k);
+        for (int k = 0; k < WORDS; ++k) w[k] |= right1(w[k]);
+    }
+
+    // The pixels that touch the glyph horizontally or vertically, without
+    // the glyph itself: T holds G and its four neighbours, G ^ T leaves the
+    // ring.
+    void outline() {
+        uint64_t t[WORDS];
+        for (int k = 0; k < WORDS; ++k) t[k] = w[k] | down(k) | up(k) | left1(w[k]) | right1(w[k]);
+        for (int k = 0; k < WORDS; ++k) w[k] ^= t[k];
+    }
+
+    // Only the lower-right edge: pixels just below or just right of the glyph.
+    void relief() {
+        uint64_t t[WORDS];
+        for (int k = 0; k < WORDS; ++k) t[k] = w[k] | down(k) | right1(w[k]);
+        for (int k = 0; k < WORDS; ++k) w[k] ^= t[k];
+    }
+
+    // The last row: the last N bytes.
+    void underline() {
+        for (int i = 8 * WORDS - N; i < 8 * WORDS; ++i) w[i / 8] |= uint64_t(0xFF) << (8 * (i % 8));
+    }
+
+    // Even rows take columns 0, 2, 4, ..., odd rows 1, 3, 5, ...
+    void shade() {
+        for (int i = 0; i < 8 * WORDS; ++i) w[i / 8] |= uint64_t((i / N) % 2 ? 0x55 : 0xAA) << (8 * (i % 8));
+    }
+
+    void reverse() {
+        for (int k = 0; k < WORDS; ++k) w[k] = ~w[k];
+    }
 };
 
-// The four glyph kinds; {0, 0} for anything else.
-Shape shape_of(int glyph_bytes, int full_width) {
-    if (full_width) {
-        if (glyph_bytes == 32) return {2, 16};
-        if (glyph_bytes == 72) return {3, 24};
-    } else {
-        if (glyph_bytes == 16) return {1, 16};
-        if (glyph_bytes == 48) return {2, 24};
-    }
-    return {0, 0};
-}
-
-inline uint8_t left1(uint8_t b) { return uint8_t(b << 1); }
-inline uint8_t right1(uint8_t b) { return uint8_t(b >> 1); }
-
-// Glyph ORed with itself one row down, one pixel right, and both. Bottom up,
-// so that each row receives the row above it as it was before this step.
-void bold(uint8_t *g, Shape s) {
-    for (int r = s.rows - 2; r >= 0; --r)
-        for (int k = 0; k < s.n; ++k) g[(r + 1) * s.n + k] |= g[r * s.n + k];
-    for (int i = 0; i < s.n * s.rows; ++i) g[i] |= right1(g[i]);
-}
-
-// The pixels that touch the glyph horizontally or vertically, without the
-// glyph itself: T holds G and its four neighbours, G ^ T leaves the ring.
-void outline(uint8_t *g, Shape s) {
-    const int len = s.n * s.rows;
-    uint8_t t[GLYPH_BUFFER_SIZE];
-    std::memcpy(t, g, len);
-    for (int r = 0; r + 1 < s.rows; ++r)
-        for (int k = 0; k < s.n; ++k) t[r * s.n + k] |= g[(r + 1) * s.n + k];
-    for (int r = 0; r + 1 < s.rows; ++r)
-        for (int k = 0; k < s.n; ++k) t[(r + 1) * s.n + k] |= g[r * s.n + k];
-    for (int i = 0; i < len; ++i) t[i] |= left1(g[i]) | right1(g[i]);
-    for (int i = 0; i < len; ++i) g[i] ^= t[i];
-}
-
-// Only the lower-right edge: pixels just below or just right of the glyph.
-void relief(uint8_t *g, Shape s) {
-    const int len = s.n * s.rows;
-    uint8_t t[GLYPH_BUFFER_SIZE];
-    std::memcpy(t, g, len);
-    for (int r = 0; r + 1 < s.rows; ++r)
-        for (int k = 0; k < s.n; ++k) t[(r + 1) * s.n + k] |= g[r * s.n + k];
-    for (int i = 0; i < len; ++i) t[i] |= right1(g[i]);
-    for (int i = 0; i < len; ++i) g[i] ^= t[i];
-}
-
-void underline(uint8_t *g, Shape s) { std::memset(g + (s.rows - 1) * s.n, 0xFF, s.n); }
-
-// Even rows take columns 0, 2, 4, ..., odd rows 1, 3, 5, ...
-void shade(uint8_t *g, Shape s) {
-    for (int r = 0; r < s.rows; ++r)
-        for (int k = 0; k < s.n; ++k) g[r * s.n + k] |= (r & 1) ? 0x55 : 0xAA;
-}
-
-// Every glyph length is a multiple of 4, so whole words.
-void reverse(uint8_t *g, Shape s) {
-    const int len = s.n * s.rows;
-    for (int i = 0; i < len; i += 4) {
-        uint32_t w;
-        std::memcpy(&w, g + i, 4);
-        w = ~w;
-        std::memcpy(g + i, &w, 4);
-    }
+template <int N, int R>
+void apply(uint8_t *glyph, int attr) {
+    Glyph<N, R> g(glyph);
+    if (attr & ATTR_BOLD) g.bold();
+    if (attr & ATTR_OUTLINE) g.outline();
+    if (attr & ATTR_RELIEF) g.relief();
+    if (attr & ATTR_UNDERLINE) g.underline();
+    if (attr & ATTR_SHADE) g.shade();
+    if (attr & ATTR_REVERSE) g.reverse();
+    g.store(glyph);
 }
 
 // Four pixels, each doubled: bit pattern abcd -> aabbccdd.
@@ -126,14 +132,14 @@ void enlarge(int rows, int n, bool drop_last_half, int mode, const uint8_t *glyp
 }  // namespace
 
 void apply_attributes_to(uint8_t *glyph, int glyph_bytes, int full_width, int attr) {
-    const Shape s = shape_of(glyph_bytes, full_width);
-    if (s.n == 0) return;
-    if (attr & ATTR_BOLD) bold(glyph, s);
-    if (attr & ATTR_OUTLINE) outline(glyph, s);
-    if (attr & ATTR_RELIEF) relief(glyph, s);
-    if (attr & ATTR_UNDERLINE) underline(glyph, s);
-    if (attr & ATTR_SHADE) shade(glyph, s);
-    if (attr & ATTR_REVERSE) reverse(glyph, s);
+    if (!(attr & 0x3F)) return;
+    switch (glyph_bytes << 1 | (full_width ? 1 : 0)) {
+    case 32 << 1 | 1: return apply<2, 16>(glyph, attr);  // 16-size full-width
+    case 16 << 1 | 0: return apply<1, 16>(glyph, attr);  // 16-size half-width
+    case 72 << 1 | 1: return apply<3, 24>(glyph, attr);  // 24-size full-width
+    case 48 << 1 | 0: return apply<2, 24>(glyph, attr);  // 24-size half-width
+    default: return;                                     // no glyph kind: left alone
+    }
 }
 
 void apply_attributes(int glyph_bytes, int full_width) {
