@@ -14,6 +14,7 @@
 #include "charset.h"
 #include "hgl/glyph/compose.h"
 #include "hgl/glyph/johab.h"
+#include "hgl/glyph/utf8.h"
 #include "johab.h"
 
 namespace fs = std::filesystem;
@@ -121,7 +122,7 @@ Counts count_collisions(const std::string &hangul, int size) {
   for (int i = 1; i <= 19; ++i)
     for (int v = 1; v <= 21; ++v)
       for (int t = 0; t <= 27; ++t) {
-        int code = fontgen::hangul_johab(i, v, t);
+        unsigned code = hgl::utf8::johab_of_jamo(i, v, t);
         hgl::PartialGlyphs p = hgl::partial_glyphs(code >> 8, code & 0xFF);
         auto gi = rows(p.initial), gv = rows(fontgen::medial_area + p.medial);
         auto one = [&](int pair, const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {

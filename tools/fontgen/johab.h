@@ -4,7 +4,6 @@
 // the files themselves is the library's (hgl/glyph).
 #pragma once
 
-#include <array>
 #include <vector>
 
 #include "hgl/glyph/johab.h"
@@ -36,16 +35,8 @@ constexpr int initial_slots = 20, medial_slots = 22, final_slots = 28;
 constexpr int medial_area = 8 * initial_slots, final_area = medial_area + 4 * medial_slots;
 constexpr int hangul_glyphs = final_area + 4 * final_slots;
 
-// Johab code of the syllable of jamo indices (i, v, t), as the library
-// numbers them: initial 1..19, medial 1..21, final 1..27, 0 for none.
-constexpr int hangul_johab(int i, int v, int t) {
-  constexpr std::array<int, 22> medial_field{2,  3,  4,  5,  6,  7,  10, 11, 12, 13, 14,
-                                             15, 18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
-  return 0x8000 | (i + 1) << 10 | medial_field[v] << 5 | (t < 17 ? t + 1 : t + 2);
-}
-
-// Glyph numbers in the Hangul file of the syllable's partial glyphs, -1
-// where it has none.
+// Glyph numbers in the Hangul file of the partial glyphs of the syllable
+// of jamo indices (i, v, t) (0 for none), -1 where it has none.
 struct Slots {
   int initial, medial, final;
 };

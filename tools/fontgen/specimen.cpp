@@ -18,6 +18,7 @@
 #include "hgl/core/fonts.h"
 #include "hgl/glyph/compose.h"
 #include "hgl/glyph/johab.h"
+#include "hgl/glyph/utf8.h"
 #include "hgl/hgl.h"
 #include "johab.h"
 #include "pc/png.h"
@@ -65,25 +66,14 @@ struct Fonts {
   int g() const { return size * size / 8; }
 };
 
-// Johab text of UTF-8: Hangul syllables by their jamo, everything else
-// through iconv.
+// Johab text of UTF-8, a character at a time.
 std::vector<int> johab_of(const std::string &utf8) {
   std::vector<int> out;
   for (size_t k = 0; k < utf8.size();) {
-    unsigned char b = utf8[k];
-    int n = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-    char32_t u = n == 1 ? b : b & (0x3F >> (n - 1));
-    for (int j = 1; j < n; ++j) u = u << 6 | (utf8[k + j] & 0x3F);
-    k += n;
-    if (u >= 0xAC00 && u <= 0xD7A3) {
-      int s = int(u) - 0xAC00;
-      out.push_back(fontgen::hangul_johab(s / 588 + 1, s / 28 % 21 + 1, s % 28));
-    } else if (u < 0x80) {
-      out.push_back(int(u));
-    } else {
-      std::string j = fontgen::encode("JOHAB", u);
-      if (j.size() == 2) out.push_back(uint8_t(j[0]) << 8 | uint8_t(j[1]));
-    }
+    size_t used = 1;
+    char32_t u = hgl::utf8::decode(utf8.data() + k, utf8.size() - k, &used);
+    k += used;
+    if (long code = u == hgl::utf8::INVALID ? -1 : hgl::utf8::johab_of(u); code >= 0) out.push_back(int(code));
   }
   return out;
 }
@@ -126,10 +116,7 @@ void sheets(const Fonts &f, const std::string &out) {
   {
     std::vector<int> codes;
     for (char32_t u = 0xAC00; u <= 0xD7A3; ++u)
-      if (!fontgen::encode("EUC-KR", u).empty()) {
-        int k = int(u) - 0xAC00;
-        codes.push_back(fontgen::hangul_johab(k / 588 + 1, k / 28 % 21 + 1, k % 28));
-      }
+      if (!fontgen::encode("EUC-KR", u).empty()) codes.push_back(int(hgl::utf8::johab_of(u)));
     const int per_row = s == 16 ? 40 : 30, rows_per_page = s == 16 ? 20 : 15;
     for (int page = 0; page * per_row * rows_per_page < int(codes.size()); ++page) {
       Sheet sh(per_row * cell + 2, rows_per_page * cell + 2, 2);
