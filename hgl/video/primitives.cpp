@@ -42,6 +42,12 @@ void plot(int64_t x, int64_t y, uint8_t colour) {
 void fill_rows(int64_t x, int64_t y, int64_t width, int64_t rows, uint8_t colour) {
     if (width <= 0 || rows <= 0 || !screen.frame_buffer) return;
     const wide base = offset_of(x, y), size = wide(screen.frame_buffer_size);
+    if (rows == 1) {  // the spans of the filled shapes: no division
+        if (base >= size || base + width <= 0) return;
+        Span s = mapped_span(int64_t(base), width);
+        if (!s.empty()) std::memset(screen.frame_buffer + s.begin, colour, size_t(s.size()));
+        return;
+    }
     const wide stride = screen.line_stride;
     // Only the rows k whose bytes [base + k * stride, + width) meet
     // [0, size) are visited, so that a hostile height costs nothing.
@@ -54,6 +60,18 @@ void fill_rows(int64_t x, int64_t y, int64_t width, int64_t rows, uint8_t colour
         last = std::min(last, ceil_div(base + width, -stride));
     } else {
         last = 1;  // every row is the same bytes
+    }
+    if (first >= last) return;
+    // Rows at least a line wide touch or overlap: together they are one
+    // run of bytes (a whole page, or a hostile width), filled at once.
+    wide step = stride < 0 ? -stride : stride;
+    if (width >= step) {
+        wide lo = base + std::min(first * stride, (last - 1) * stride);
+        wide hi = base + std::max(first * stride, (last - 1) * stride) + width;
+        lo = std::max<wide>(lo, 0), hi = std::min(hi, size);
+        Span s = mapped_span(int64_t(lo), int64_t(hi - lo));
+        if (!s.empty()) std::memset(screen.frame_buffer + s.begin, colour, size_t(s.size()));
+        return;
     }
     for (wide k = first; k < last; ++k) {
         wide off = base + k * stride;  // within [-width, size): fits 64 bits
