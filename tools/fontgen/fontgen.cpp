@@ -107,7 +107,7 @@ std::string notices(const std::map<std::string, std::string> &opt, const char *h
 void print_collisions(int size, const Collisions &ours, const Collisions &source) {
   static const char *pair_names[] = {"initial-vowel", "vowel-final", "initial-final"};
   for (int p = 0; p < Collisions::pairs; ++p)
-    std::printf("  %2d  %-14s %7d %7d %9d %7d\n", size, pair_names[p], ours.overlap[p], source.overlap[p],
+    std::printf("  %4d  %-14s %7d %7d %9d %7d\n", size, pair_names[p], ours.overlap[p], source.overlap[p],
                 ours.touch[p], source.touch[p]);
 }
 
@@ -134,8 +134,11 @@ int main(int argc, char **argv) {
   for (int s = 0; s < 11172; ++s) ks[s] = !encode("EUC-KR", 0xAC00 + s).empty();
   std::vector<Correction> corrections = read_corrections(opt["overlay"]);
 
-  std::printf("fontgen: syllables of 11172 whose partial glyphs overlap or touch\n"
-              "  size pair            overlap (ours, source)  touch (ours, source)\n");
+  // The source font's own syllables are rasterised the same way, one
+  // component at a time, for comparison.
+  std::printf("fontgen: syllables (of 11172) whose partial glyphs overlap, or only touch\n"
+              "  %4s  %-14s %15s %17s\n  %4s  %-14s %7s %7s %9s %7s\n", "", "", "overlap", "touch", "size",
+              "pair", "ours", "source", "ours", "source");
   for (int size : {16, 24}) {
     std::filesystem::path dir = std::filesystem::path(out) / (size == 16 ? "font16" : "font24");
     std::filesystem::create_directories(dir);
