@@ -20,17 +20,18 @@ constexpr int BIG[] = {INT_MIN, INT_MIN + 1, -100000, -1, 0, 1, 23, 100000, INT_
 // (lines and ellipses with radii kept to what finishes quickly).
 void draw_everything(int v) {
     const int s = 3;  // a small size or position
+    const int m = v == INT_MIN ? INT_MAX : -v;  // v's mirror
     hg_pixel(v, s, C), hg_pixel(s, v, C), hg_pixel(v, v, C);
     hg_hline(v, s, s, C), hg_hline(s, v, s, C), hg_hline(s, s, v, C), hg_hline(v, v, v, C);
     hg_vline(v, s, s, C), hg_vline(s, v, s, C), hg_vline(s, s, v, C), hg_vline(v, v, v, C);
     hg_line(v, v, v, v, C), hg_line(v, s, v, s + 9, C), hg_line(s, v, s + 30, v, C);
     hg_line(-100000, -50000, 100000, 70000, C);
-    hg_rect(v, s, s, v, C), hg_rect(s, v, v, s, C), hg_rect(v, v, -v, -v, C), hg_rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
+    hg_rect(v, s, s, v, C), hg_rect(s, v, v, s, C), hg_rect(v, v, m, m, C), hg_rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
     hg_fill_rect(v, s, s, s, C), hg_fill_rect(s, v, s, s, C), hg_fill_rect(s, s, v, s, C);
     hg_fill_rect(s, s, s, v, C), hg_fill_rect(v, v, v, v, C);
-    hg_fill_box(v, s, -v, s, C), hg_fill_box(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
+    hg_fill_box(v, s, m, s, C), hg_fill_box(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
     hg_fill_area(v, v, s, s, C), hg_fill_area(INT_MAX, INT_MAX, INT_MIN, INT_MIN, C);
-    hg_edges_top_left(v, v, -v, -v, C), hg_edges_bottom_right(v, v, -v, -v, C);
+    hg_edges_top_left(v, v, m, m, C), hg_edges_bottom_right(v, v, m, m, C);
     hg_edges_top_left(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
     hg_edges_bottom_right(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
     hg_panel(v, v, s, s, C, C), hg_panel(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C, C);
@@ -51,16 +52,16 @@ void draw_everything(int v) {
     hg_whline(v, s, s, C), hg_whline(s, v, s, C), hg_whline(s, s, v, C), hg_whline(v, v, v, C);
     hg_wvline(v, s, s, C), hg_wvline(s, v, s, C), hg_wvline(s, s, v, C), hg_wvline(v, v, v, C);
     hg_wline(v, s, v, s + 9, C), hg_wline(s, v, s + 30, v, C);
-    hg_wrect(v, v, -v, -v, C), hg_wrect(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
+    hg_wrect(v, v, m, m, C), hg_wrect(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
     hg_wfill_rect(v, v, v, v, C), hg_wfill_rect(s, s, v, v, C);
-    hg_wfill_box(v, v, -v, -v, C), hg_wfill_box(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
+    hg_wfill_box(v, v, m, m, C), hg_wfill_box(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
     hg_wellipse_points(v, v, v, v, C);
     hg_wellipse(v, s, 5, 4, C), hg_wellipse(s, s, 4, v, C);
     hg_wfill_ellipse(v, s, 5, 4, C), hg_wfill_ellipse(s, v, 5, 4, C);
 #if HGL_EDITION == 2
     hg_wedges_top_left(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
     hg_wedges_bottom_right(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
-    hg_wpanel(v, v, -v, -v, C, C), hg_wpanel(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C, C);
+    hg_wpanel(v, v, m, m, C, C), hg_wpanel(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C, C);
 #endif
 }
 
