@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "hgl/core/context.h"
 #include "hgl/video/backends.h"
@@ -54,12 +57,52 @@ inline void put_group(uint8_t *dst, uint8_t b, Colours c) {
     std::memcpy(dst, &d, N);
 }
 
+#if defined(__SSE2__)
+// Sixteen pixels from two bytes in one vector: each byte repeated eight
+// times, then each lane compared with its own bit.
+struct Colours16 {
+    __m128i ink, paper, ink_drawn, paper_drawn;
+    explicit Colours16(const Colours &c)
+        : ink(_mm_set1_epi64x(int64_t(c.ink))), paper(_mm_set1_epi64x(int64_t(c.paper))),
+          ink_drawn(_mm_set1_epi64x(int64_t(c.ink_drawn))), paper_drawn(_mm_set1_epi64x(int64_t(c.paper_drawn))) {}
+};
+
+template <bool Transparent>
+inline void put_group16(uint8_t *dst, uint8_t b0, uint8_t b1, const Colours16 &c) {
+    if (Transparent && !(b0 | b1) && !_mm_movemask_epi8(c.paper_drawn)) return;
+    const __m128i bit = _mm_setr_epi8(char(0x80), 0x40, 0x20, 0x10, 8, 4, 2, 1, char(0x80), 0x40, 0x20, 0x10, 8, 4, 2, 1);
+    __m128i x = _mm_cvtsi32_si128(b0 | b1 << 8);
+    x = _mm_unpacklo_epi8(x, x);
+    x = _mm_unpacklo_epi16(x, x);
+    x = _mm_unpacklo_epi32(x, x);
+    const __m128i m = _mm_cmpeq_epi8(_mm_and_si128(x, bit), bit);
+    const __m128i v = _mm_xor_si128(c.paper, _mm_and_si128(_mm_xor_si128(c.paper, c.ink), m));
+    if (!Transparent) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), v);
+        return;
+    }
+    const __m128i w = _mm_or_si128(_mm_and_si128(m, c.ink_drawn), _mm_andnot_si128(m, c.paper_drawn));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_or_si128(_mm_andnot_si128(w, d), _mm_and_si128(v, w)));
+}
+#endif
+
 // One instance per cell width: Whole bytes of eight pixels a row, then the
-// high half of one more when Half (the 12-pixel rows).
+// high half of one more when Half (the 12-pixel rows). Pairs of bytes go
+// sixteen pixels at a time where the machine has vectors.
 template <int Whole, bool Half, bool Transparent>
 inline void put_rows(uint8_t *row, int64_t stride, const uint8_t *bits, int row_bytes, int rows, Colours c) {
+#if defined(__SSE2__)
+    const Colours16 c16(c);
+    constexpr int PAIRS = Whole / 2;
+#else
+    constexpr int PAIRS = 0;
+#endif
     for (int r = 0; r < rows; ++r, row += stride, bits += row_bytes) {
-        for (int k = 0; k < Whole; ++k) put_group<8, Transparent>(row + 8 * k, bits[k], c);
+#if defined(__SSE2__)
+        for (int k = 0; k < PAIRS; ++k) put_group16<Transparent>(row + 16 * k, bits[2 * k], bits[2 * k + 1], c16);
+#endif
+        for (int k = 2 * PAIRS; k < Whole; ++k) put_group<8, Transparent>(row + 8 * k, bits[k], c);
         if (Half) put_group<4, Transparent>(row + 8 * Whole, uint8_t(bits[Whole] & 0xF0), c);
     }
 }
