@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace hgl {
 
@@ -167,13 +168,22 @@ void console_write(const char *text, size_t n) {
 }
 
 int console_printf(const char *format, ...) {
-    char buf[1024];
-    va_list ap;
+    char small[256];
+    va_list ap, again;
     va_start(ap, format);
-    int n = std::vsnprintf(buf, sizeof buf, format, ap);
+    va_copy(again, ap);
+    int n = std::vsnprintf(small, sizeof small, format, ap);
     va_end(ap);
-    if (n < 0) return n;
-    console_write(buf, size_t(n) < sizeof buf ? size_t(n) : sizeof buf - 1);
+    if (n >= 0 && size_t(n) < sizeof small) {
+        console_write(small, size_t(n));
+    } else if (n >= 0) {
+        // Longer than the line buffer: format again into a block of its size
+        // rather than cut the text short.
+        std::string big(size_t(n) + 1, '\0');
+        std::vsnprintf(big.data(), big.size(), format, again);
+        console_write(big.data(), size_t(n));
+    }
+    va_end(again);
     return n;
 }
 
