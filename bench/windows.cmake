@@ -1,0 +1,7 @@
+# bench_windows: window backgrounds (save+restore, open+close) and page
+# scrolls, beside memcpy of the same bytes.
+#   cmake -B build-bench -DHGL_BENCH=ON && cmake --build build-bench --target bench_windows
+#   build-bench/bench/bench_windows
+add_executable(bench_windows ${CMAKE_CURRENT_SOURCE_DIR}/windows_bench.cpp)
+hgl_warnings(bench_windows)
+target_link_libraries(bench_windows PRIVATE hgl pc benchmark::benchmark)
