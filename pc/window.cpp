@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "pc/frontend.h"
@@ -29,12 +30,15 @@ static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_KP_PERIOD == 0x63 &&
 constexpr int BASE_WIDTH = 640, BASE_HEIGHT = 480;
 constexpr auto PUMP_INTERVAL = std::chrono::milliseconds(2);
 // A program that polls the keyboard or the clock with almost nothing in
-// between is waiting (a blinking cursor, a key loop). After a short run of
-// such polls each one sleeps a millisecond, so waiting costs no CPU; a
-// program that works between its polls is never slowed. Retrace polls are
-// left alone: a sleep there would miss the retrace it waits for.
+// between, and whose picture has stood still for a few frames, is waiting
+// (a key loop, a blinking cursor). Then each such poll sleeps a
+// millisecond, so waiting costs no CPU; a program that works between its
+// polls, or animates, is not slowed, and the first change of the picture
+// wakes it. Retrace polls are left alone: a sleep there would miss the
+// retrace it waits for.
 constexpr auto QUICK_GAP = std::chrono::microseconds(50);
 constexpr int QUICK_POLLS_BEFORE_SLEEP = 200;
+constexpr int STILL_FRAMES_BEFORE_SLEEP = 2;
 
 struct SdlQuit {
     ~SdlQuit() { SDL_Quit(); }
@@ -73,7 +77,8 @@ public:
             present();
             next_present_ = now + frame_;
         }
-        if (may_sleep && quick_polls_ > QUICK_POLLS_BEFORE_SLEEP)
+        if (may_sleep && quick_polls_ > QUICK_POLLS_BEFORE_SLEEP &&
+            still_frames_ >= STILL_FRAMES_BEFORE_SLEEP)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         returned_ = steady_clock::now();
     }
@@ -92,7 +97,10 @@ private:
                     for (bool &d : down_) d = false;
                     set_held();
                 }
-                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) next_present_ = {};
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    stale_ = true;
+                    next_present_ = {};
+                }
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: key(e.key); break;
@@ -138,7 +146,36 @@ private:
         return s < 1 ? 1 : s;
     }
 
+    // What the picture is made of: the mode and where it starts, the video
+    // memory in view (up to 2 bytes a pixel), the DAC, the console. While
+    // none of it changes the picture is not built or sent again, so a
+    // program waiting for a key costs next to nothing.
+    bool picture_changed() {
+        Display d = machine_->display();
+        size_t span = d.graphics ? size_t(d.start_y + d.height + 1) * size_t(d.line_length) * 2 : 0;
+        span = std::min(span, machine_->vram_size());
+        const Display &e = seen_display_;
+        bool same = !stale_ && d.graphics == e.graphics && d.width == e.width &&
+                    d.height == e.height && d.line_length == e.line_length &&
+                    d.start_x == e.start_x && d.start_y == e.start_y && span == seen_vram_.size() &&
+                    std::memcmp(machine_->vram(), seen_vram_.data(), span) == 0 &&
+                    std::memcmp(machine_->dac(), seen_dac_, sizeof seen_dac_) == 0 &&
+                    machine_->console().size() == seen_console_;
+        if (same) return false;
+        stale_ = false;
+        seen_display_ = d;
+        seen_vram_.assign(machine_->vram(), machine_->vram() + span);
+        std::memcpy(seen_dac_, machine_->dac(), sizeof seen_dac_);
+        seen_console_ = machine_->console().size();
+        return true;
+    }
+
     void present() {
+        if (!picture_changed()) {
+            ++still_frames_;
+            return;
+        }
+        still_frames_ = 0;
         int w = 0, h = 0;
         std::string rgb = screen_rgb(*machine_, font_, &w, &h);
         if (w != texture_w_ || h != texture_h_) {
@@ -169,10 +206,16 @@ private:
     steady_clock::duration frame_;
     steady_clock::time_point next_pump_{}, next_present_{}, returned_{};
     int quick_polls_ = 0;
+    int still_frames_ = 0;  // presents in a row that found the picture unchanged
     bool down_[MODIFIER_USAGES] = {};
     uint8_t held_ = 0, locks_ = 0;
     Machine *machine_ = nullptr;
     std::vector<uint8_t> font_;
+    bool stale_ = true;       // the window needs the picture again
+    Display seen_display_{};  // what the picture on the window was made of
+    std::vector<uint8_t> seen_vram_;
+    uint8_t seen_dac_[768] = {};
+    size_t seen_console_ = size_t(-1);
 };
 
 }  // namespace
