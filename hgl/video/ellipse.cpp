@@ -73,14 +73,33 @@ void outline(int64_t xc, int64_t yc, int a, int b, int64_t last_x, int64_t last_
 
 // The filled ellipse's spans: rows held to 0 .. last_row, the left end to
 // column 0 with the length kept. span(col, row, length) draws and cuts.
+//
+// x never decreases along the walk, so a span covers every earlier span on
+// its row (its left end is further left or at column 0, its right end
+// further right). The upper spans come in rows that only go down the page,
+// the lower ones in rows that only go up, so in each stream only the last
+// span of a run on one row is drawn: the same pixels, without redrawing
+// the flat top and bottom of the shape, or the rows that a shape crossing
+// the top or bottom edge piles up there, once a step.
 template <class Span>
 void filled(int64_t xc, int64_t yc, int a, int b, int64_t last_row, Span span) {
+    struct Stream {
+        int64_t row = 0, x = -1;  // the span waiting to be drawn; none while x < 0
+    } upper, lower;
+    auto flush = [&](Stream &s) {
+        if (s.x >= 0) span(std::max<int64_t>(xc - s.x, 0), s.row, 2 * s.x + 1);
+    };
+    auto push = [&](Stream &s, int64_t row, int64_t x) {
+        if (s.x >= 0 && row != s.row) flush(s);
+        s.row = row, s.x = x;
+    };
     walk_ellipse(radius(a), radius(b), [&](int64_t x, int64_t y) {
-        int64_t col = std::max<int64_t>(xc - x, 0), len = 2 * x + 1;
-        span(col, std::max<int64_t>(yc - y, 0), len);
-        span(col, std::min(yc + y, last_row), len);
+        push(upper, std::max<int64_t>(yc - y, 0), x);
+        push(lower, std::min(yc + y, last_row), x);
         return true;
     });
+    flush(upper);
+    flush(lower);
 }
 
 // A span of a filled page shape. A row off the page (the top row of a

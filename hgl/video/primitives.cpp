@@ -21,6 +21,15 @@ wide offset_of(int64_t x, int64_t y) {
     return (wide(y) + screen.page_origin_y) * screen.line_stride + x + screen.page_origin_x;
 }
 
+// The same in 64 bits, false when it does not fit.
+bool fast_offset(int64_t x, int64_t y, int64_t *off) {
+    int64_t t;
+    return !__builtin_add_overflow(y, int64_t(screen.page_origin_y), &t) &&
+           !__builtin_mul_overflow(t, int64_t(screen.line_stride), &t) &&
+           !__builtin_add_overflow(t, x, &t) &&
+           !__builtin_add_overflow(t, int64_t(screen.page_origin_x), off);
+}
+
 wide floor_div(wide a, wide b) {  // b > 0
     wide q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
@@ -41,13 +50,16 @@ void plot(int64_t x, int64_t y, uint8_t colour) {
 
 void fill_rows(int64_t x, int64_t y, int64_t width, int64_t rows, uint8_t colour) {
     if (width <= 0 || rows <= 0 || !screen.frame_buffer) return;
-    const wide base = offset_of(x, y), size = wide(screen.frame_buffer_size);
-    if (rows == 1) {  // the spans of the filled shapes: no division
-        if (base >= size || base + width <= 0) return;
-        Span s = mapped_span(int64_t(base), width);
-        if (!s.empty()) std::memset(screen.frame_buffer + s.begin, colour, size_t(s.size()));
-        return;
+    if (rows == 1) {  // the spans of the filled shapes: kept cheap
+        int64_t off;
+        if (fast_offset(x, y, &off)) {
+            if (off >= int64_t(screen.frame_buffer_size) || off <= -width) return;
+            Span s = mapped_span(off, width);
+            if (!s.empty()) std::memset(screen.frame_buffer + s.begin, colour, size_t(s.size()));
+            return;
+        }
     }
+    const wide base = offset_of(x, y), size = wide(screen.frame_buffer_size);
     const wide stride = screen.line_stride;
     // Only the rows k whose bytes [base + k * stride, + width) meet
     // [0, size) are visited, so that a hostile height costs nothing.
@@ -196,8 +208,21 @@ void hg_hline(int x, int y, int length, int colour) { hline(x, y, length, low_by
 void hg_vline(int x, int y, int length, int colour) { vline(x, y, length, low_byte(colour)); }
 
 void hg_line(int x1, int y1, int x2, int y2, int colour) {
-    uint8_t c = low_byte(colour);
-    line(x1, y1, x2, y2, [c](int64_t x, int64_t y) { plot(x, y, c); });
+    const uint8_t c = low_byte(colour);
+    // Walk the byte offset along with (x, y): a step in x moves it by one,
+    // a step in y by a line. Ends beyond 64 bits take the slow plot.
+    const wide first = offset_of(x1, y1), last = offset_of(x2, y2), limit = wide(1) << 62;
+    if (!screen.frame_buffer || first < -limit || first > limit || last < -limit || last > limit) {
+        line(x1, y1, x2, y2, [c](int64_t x, int64_t y) { plot(x, y, c); });
+        return;
+    }
+    const int64_t size = int64_t(screen.frame_buffer_size);
+    int64_t off = int64_t(first), px = x1, py = y1;
+    line(x1, y1, x2, y2, [&](int64_t x, int64_t y) {
+        off += (x - px) + (y - py) * int64_t(screen.line_stride);
+        px = x, py = y;
+        if (off >= 0 && off < size) screen.frame_buffer[mapped_span(off, 1).begin] = c;
+    });
 }
 
 void hg_rect(int x1, int y1, int x2, int y2, int colour) {
