@@ -1,5 +1,6 @@
 #include "hgl/text/attributes.h"
 
+#include <bit>
 #include <cstring>
 
 #include "hgl/core/context.h"
@@ -19,6 +20,7 @@ namespace {
 //   - one row down is n bytes further, a shift of the whole run by 8n bits.
 // Each glyph kind is its own instance, so that every loop has a fixed length.
 constexpr uint64_t NOT_BIT7 = 0x7F7F7F7F7F7F7F7Full, NOT_BIT0 = 0xFEFEFEFEFEFEFEFEull;
+static_assert(std::endian::native == std::endian::little, "the row shifts assume little-endian words");
 
 // Each pixel moved one to the right (toward bit 0), or one to the left.
 inline uint64_t right1(uint64_t w) { return (w >> 1) & NOT_BIT7; }
@@ -62,14 +64,25 @@ struct Glyph {
         for (int k = 0; k < WORDS; ++k) w[k] ^= t[k];
     }
 
-    // The last row: the last N bytes.
-    void underline() {
-        for (int i = 8 * WORDS - N; i < 8 * WORDS; ++i) w[i / 8] |= uint64_t(0xFF) << (8 * (i % 8));
-    }
+    // The last row (the last N bytes), and the checkerboard: even rows take
+    // columns 0, 2, 4, ..., odd rows 1, 3, 5, ... Both as whole words, like
+    // every other effect, so that no word is written in parts.
+    struct Masks {
+        uint64_t last_row[WORDS], shade[WORDS];
+        constexpr Masks() : last_row{}, shade{} {
+            for (int i = 0; i < 8 * WORDS; ++i) {
+                if (i >= 8 * WORDS - N) last_row[i / 8] |= uint64_t(0xFF) << (8 * (i % 8));
+                shade[i / 8] |= uint64_t((i / N) % 2 ? 0x55 : 0xAA) << (8 * (i % 8));
+            }
+        }
+    };
+    static constexpr Masks masks{};
 
-    // Even rows take columns 0, 2, 4, ..., odd rows 1, 3, 5, ...
+    void underline() {
+        for (int k = 0; k < WORDS; ++k) w[k] |= masks.last_row[k];
+    }
     void shade() {
-        for (int i = 0; i < 8 * WORDS; ++i) w[i / 8] |= uint64_t((i / N) % 2 ? 0x55 : 0xAA) << (8 * (i % 8));
+        for (int k = 0; k < WORDS; ++k) w[k] |= masks.shade[k];
     }
 
     void reverse() {
