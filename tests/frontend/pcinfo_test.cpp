@@ -20,8 +20,10 @@
 
 #include "pc/png.h"
 
+#ifdef HGL_TEST_WINDOW
 // xclose.cpp: whether a window titled title is up, closing it when send.
 bool x_close_window(const char *display, const char *title, bool send);
+#endif
 
 namespace {
 
@@ -38,10 +40,6 @@ std::string slurp(const fs::path &p) {
 int shell(const std::string &command) {
     int s = std::system(command.c_str());
     return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-}
-
-bool on_path(const char *tool) {
-    return shell(std::string("command -v ") + tool + " >/dev/null 2>&1") == 0;
 }
 
 class Pcinfo : public ::testing::Test {
@@ -115,6 +113,16 @@ TEST_F(Pcinfo, ScriptFromStandardInputAndTheVideoMemoryOption) {
 }
 
 // --- The window under Xvfb ------------------------------------------------
+
+#ifndef HGL_TEST_WINDOW
+TEST_F(Pcinfo, WindowShowsThePictureTakesKeysAndCloses) {
+    GTEST_SKIP() << "built without the window front-end";
+}
+#else
+bool on_path(const char *tool) {
+    return shell(std::string("command -v ") + tool + " >/dev/null 2>&1") == 0;
+}
+
 
 // A child process of this test, ended and reaped when it goes.
 struct Child {
@@ -231,9 +239,6 @@ void shows_pattern(const std::string &display, const std::string &file,
 }
 
 TEST_F(Pcinfo, WindowShowsThePictureTakesKeysAndCloses) {
-#ifndef HGL_TEST_WINDOW
-    GTEST_SKIP() << "built without the window front-end";
-#else
     if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
     ASSERT_TRUE(on_path("xwd") && on_path("xdotool")) << "scripts/deps installs x11-apps and xdotool";
     std::vector<uint8_t> want;
@@ -270,7 +275,7 @@ TEST_F(Pcinfo, WindowShowsThePictureTakesKeysAndCloses) {
     EXPECT_TRUE(x_close_window(display.c_str(), "pcinfo", true)) << "no window to close";
     EXPECT_EQ(program.wait_exit(std::chrono::seconds(10)), 0) << slurp(out);
     EXPECT_EQ(slurp(out).find("Key:"), std::string::npos) << slurp(out);
-#endif
 }
+#endif  // HGL_TEST_WINDOW
 
 }  // namespace
