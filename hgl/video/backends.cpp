@@ -194,9 +194,55 @@ uint8_t *direct_target(PutBlock slot, int x, int y, int width, int rows, uint8_t
     return screen.frame_buffer + first;
 }
 
+// The direct writer: one instance per cell width, Whole bytes of eight
+// pixels a row, then the high half of one more byte when Half (12-pixel
+// rows). Opaque rows get every pixel, ink or paper, in one store per eight;
+// transparent rows (zero paper, non-zero ink) only their ink.
+template <int Whole, bool Half, bool Opaque>
+void write_cell(uint8_t *row, int64_t stride, const uint8_t *bits, int row_bytes, int rows,
+                uint64_t ink, uint64_t paper) {
+    auto group = [&](uint8_t *dst, uint8_t b, size_t n) {
+        if (!Opaque && b == 0) return;
+        const uint64_t m = spread.mask[b];
+        uint64_t v = paper ^ ((paper ^ ink) & m);
+        if (!Opaque) {
+            uint64_t d;
+            std::memcpy(&d, dst, n);
+            v = (d & ~m) | (ink & m);
+        }
+        std::memcpy(dst, &v, n);
+    };
+    for (int r = 0; r < rows; ++r, row += stride, bits += row_bytes) {
+        for (int k = 0; k < Whole; ++k) group(row + 8 * k, bits[k], 8);
+        if (Half) group(row + 8 * Whole, uint8_t(bits[Whole] & 0xF0), 4);
+    }
+}
+
+template <bool Opaque>
+bool write_direct(int width, uint8_t *row, int64_t stride, const uint8_t *bits, int row_bytes,
+                  int rows, uint64_t ink, uint64_t paper) {
+    switch (width) {
+    case 8: write_cell<1, false, Opaque>(row, stride, bits, row_bytes, rows, ink, paper); return true;
+    case 12: write_cell<1, true, Opaque>(row, stride, bits, row_bytes, rows, ink, paper); return true;
+    case 16: write_cell<2, false, Opaque>(row, stride, bits, row_bytes, rows, ink, paper); return true;
+    case 24: write_cell<3, false, Opaque>(row, stride, bits, row_bytes, rows, ink, paper); return true;
+    case 32: write_cell<4, false, Opaque>(row, stride, bits, row_bytes, rows, ink, paper); return true;
+    case 48: write_cell<6, false, Opaque>(row, stride, bits, row_bytes, rows, ink, paper); return true;
+    default: return false;
+    }
+}
+
+// The cell widths the direct writer has an instance for: every cell the
+// renderers draw, plain or enlarged.
+constexpr bool direct_width(int width, int row_bytes, int pixels) {
+    return pixels == width && row_bytes == (width + 7) / 8 &&
+           (width == 8 || width == 12 || width == 16 || width == 24 || width == 32 || width == 48);
+}
+
 // Fills `fill` bytes of the pixel block with the background, expands the
 // glyph into it and hands width x rows of it to the slot; or, where
-// direct_target allows, gives the same pixels to the page without the block.
+// direct_target and the writer allow, gives the same pixels straight to
+// the page.
 void put_glyph(PutBlock slot, int x, int y, int width, int rows, const uint8_t *bits,
                int row_bytes, int pixels, int fill) {
     if (width <= 0 || rows <= 0 || int64_t(width) * rows > PIXEL_BLOCK_SIZE) return;
@@ -204,12 +250,13 @@ void put_glyph(PutBlock slot, int x, int y, int width, int rows, const uint8_t *
     const uint8_t ink = uint8_t(screen.fg_colour);
     pixels = std::min(pixels, width);
     bool opaque;
-    if (uint8_t *dst = direct_target(slot, x, y, width, rows, paper, ink, &opaque)) {
-        if (opaque)
-            for (int r = 0; r < rows; ++r) std::memset(dst + int64_t(r) * screen.line_stride, paper, size_t(width));
-        expand_glyph(bits, row_bytes, pixels, rows, ink, dst, screen.line_stride);
-        return;
-    }
+    if (direct_width(width, row_bytes, pixels))
+        if (uint8_t *dst = direct_target(slot, x, y, width, rows, paper, ink, &opaque)) {
+            const uint64_t ink8 = 0x0101010101010101ull * ink, paper8 = 0x0101010101010101ull * paper;
+            if (opaque ? write_direct<true>(width, dst, screen.line_stride, bits, row_bytes, rows, ink8, paper8)
+                       : write_direct<false>(width, dst, screen.line_stride, bits, row_bytes, rows, ink8, paper8))
+                return;
+        }
     fill = std::min(std::max(fill, width * rows), PIXEL_BLOCK_SIZE);
     std::memset(pixel_block, paper, size_t(fill));
     expand_glyph(bits, row_bytes, pixels, rows, ink, pixel_block, width);
