@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "hgl/hgl.h"
 #include "hgl/video/palette.h"
 #include "hgl/video/platform.h"
