@@ -9,7 +9,6 @@
 #include <cstdio>
 
 #include "hgl/glyph/literal.h"
-#include "hgl/glyph/render.h"
 #include "hgl/hgl.h"
 #include "pc/pc.h"
 
@@ -22,18 +21,6 @@ namespace {
 constexpr int BLUE = 1, RED = 4, BROWN = 6, GREY = 7, DARK_GREY = 8, LIGHT_GREEN = 10,
               LIGHT_CYAN = 11, YELLOW = 14, WHITE = 15;
 constexpr int colour(int fg, int bg) { return bg << 8 | fg; }
-
-void text16(int x, int y, const char *text, int word) {
-    hg_set_colour(word);
-    hgl::draw_text16(x, y, text);
-    hg_restore_colour();
-}
-
-void text24(int x, int y, const char *text, int word) {
-    hg_set_colour(word);
-    hgl::draw_text24(x, y, text);
-    hg_restore_colour();
-}
 
 struct Attribute {
     int bits;
@@ -68,43 +55,39 @@ int program() {
     hg_clear_screen(BLUE);
 
     // Title and the four kinds of characters, in both sizes.
-    text24(8, 6, "안녕하세요! 한글 그래픽 라이브러리 hgl"_johab, colour(YELLOW, BLUE));
-    text16(8, 38, "가을 하늘 공활한데 높고 구름 없이, 밝은 달은 우리 가슴 일편단심일세."_johab,
-           colour(WHITE, BLUE));
-    text16(8, 56, "ASCII: The quick brown fox jumps over the lazy dog. 0123456789 !@#$%&*()"_johab,
-           colour(LIGHT_CYAN, BLUE));
-    text16(8, 74, "漢字 大韓民國 學校 先生 山水 春夏秋冬  ※☆★○●◎◇◆□■△▲▽▼→←↑↓♠♥♣"_johab,
-           colour(LIGHT_GREEN, BLUE));
-    text24(8, 94, "한글 Hangul 漢字 大韓民國 ☆★○●◎◇◆□■→←"_johab, colour(WHITE, BLUE));
+    hg_puts24_c(8, 6, "안녕하세요! 한글 그래픽 라이브러리 hgl"_johab, colour(YELLOW, BLUE));
+    hg_puts16_c(8, 38, "가을 하늘 공활한데 높고 구름 없이, 밝은 달은 우리 가슴 일편단심일세."_johab,
+                colour(WHITE, BLUE));
+    hg_puts16_c(8, 56, "ASCII: The quick brown fox jumps over the lazy dog. 0123456789 !@#$%&*()"_johab,
+                colour(LIGHT_CYAN, BLUE));
+    hg_puts16_c(8, 74, "漢字 大韓民國 學校 先生 山水 春夏秋冬  ※☆★○●◎◇◆□■△▲▽▼→←↑↓♠♥♣"_johab,
+                colour(LIGHT_GREEN, BLUE));
+    hg_puts24_c(8, 94, "한글 Hangul 漢字 大韓民國 ☆★○●◎◇◆□■→←"_johab, colour(WHITE, BLUE));
 
     // Every attribute, in both sizes, on every kind of character.
     int y = 126;
     for (const Attribute &a : attributes) {
-        hg_set_attr(a.bits);
-        text24(8, y, a.label, colour(WHITE, DARK_GREY));
-        text16(232, y + 4, a.label, colour(YELLOW, DARK_GREY));
-        text16(384, y + 4, "漢字 ※★ ABC"_johab, colour(LIGHT_CYAN, DARK_GREY));
-        text24(536, y, "韓國★"_johab, colour(LIGHT_GREEN, DARK_GREY));
-        hg_restore_attr();
+        hg_puts24_ca(8, y, a.label, colour(WHITE, DARK_GREY), a.bits);
+        hg_puts16_ca(232, y + 4, a.label, colour(YELLOW, DARK_GREY), a.bits);
+        hg_puts16_ca(384, y + 4, "漢字 ※★ ABC"_johab, colour(LIGHT_CYAN, DARK_GREY), a.bits);
+        hg_puts24_ca(536, y, "韓國★"_johab, colour(LIGHT_GREEN, DARK_GREY), a.bits);
         y += 28;
     }
 
     // Every enlargement, 16 size on the left, 24 on the right.
     y = 326;
-    hg_set_colour(colour(WHITE, RED));
-    hgl::draw_big_text16(8, y, "가로 2배 Wide"_johab, ENLARGE_WIDE);
-    hgl::draw_big_text16(8, y + 20, "세로 2배"_johab, ENLARGE_TALL);
-    hgl::draw_big_text16(8, y + 58, "두 배 Both"_johab, ENLARGE_BOTH);
-    hg_set_colour(colour(YELLOW, BROWN));
-    hgl::draw_big_text24(300, y, "가로 Wide"_johab, ENLARGE_WIDE);
-    hgl::draw_big_text24(300, y + 28, "세로 Tall"_johab, ENLARGE_TALL);
-    hgl::draw_big_text24(300, y + 80, "두배 Both"_johab, ENLARGE_BOTH);
-    hg_set_attr(ATTR_OUTLINE);
-    hgl::draw_big_text24(460, y + 28, "韓☆"_johab, ENLARGE_BOTH);
-    hg_restore_attr();
-    hg_set_colour(colour(WHITE, BLUE));
+    const int red = colour(WHITE, RED), brown = colour(YELLOW, BROWN);
+    hg_bigputs16_c(8, y, "가로 2배 Wide"_johab, red, ENLARGE_WIDE);
+    hg_bigputs16_c(8, y + 20, "세로 2배"_johab, red, ENLARGE_TALL);
+    hg_bigputs16_c(8, y + 58, "두 배 Both"_johab, red, ENLARGE_BOTH);
+    hg_bigputs24_c(300, y, "가로 Wide"_johab, brown, ENLARGE_WIDE);
+    hg_bigputs24_c(300, y + 28, "세로 Tall"_johab, brown, ENLARGE_TALL);
+    hg_bigputs24_c(300, y + 80, "두배 Both"_johab, brown, ENLARGE_BOTH);
+    hg_bigputs24_ca(460, y + 28, "韓☆"_johab, brown, ATTR_OUTLINE, ENLARGE_BOTH);
 
-    // Single characters at the pen.
+    // Single characters, the first at a place and the rest at the pen, in
+    // the colours set last.
+    hg_set_colour(colour(WHITE, BLUE));
     uint16_t code = 0;
     const char *stars = "★☆"_johab;
     for (int k = 0; k < 2; ++k) {
@@ -118,7 +101,7 @@ int program() {
     }
     hg_putascii24_here('!');
 
-    text16(8, 460, "아무 키나 누르면 끝납니다. Press any key."_johab, colour(GREY, BLUE));
+    hg_puts16_c(8, 460, "아무 키나 누르면 끝납니다. Press any key."_johab, colour(GREY, BLUE));
     hg_read_key(0);
     hg_close();
     return 0;
