@@ -144,6 +144,9 @@ public:
             waiting_ = false;
         }
         if (why != Poll::Keyboard || m.keys_queued() > 0) return;
+        // The program has read the last keystroke (and the shift flags it
+        // was typed with); now its modifiers are let go, as fingers would.
+        if (m.shift_flags() != locks_) m.set_shift_flags(locks_);
         if (!keys_.empty()) {
             push_next_key();
             return;
@@ -163,8 +166,7 @@ public:
                 return;
             case Command::Caps:
                 locks_ = c.on ? uint8_t(locks_ | CAPS_LOCK) : uint8_t(locks_ & ~CAPS_LOCK);
-                m.set_shift_flags(c.on ? uint8_t(m.shift_flags() | CAPS_LOCK)
-                                       : uint8_t(m.shift_flags() & ~CAPS_LOCK));
+                m.set_shift_flags(locks_);
                 break;
             case Command::Shot: shot(c.file); break;
             case Command::DumpVram: dump(c.file, m.vram(), m.vram_size()); break;

@@ -43,6 +43,20 @@ int key_reader() {
     }
 }
 
+// Reads a key, polls, then looks at the shift flags: what is held after
+// the keystroke is over.
+std::vector<uint8_t> flags_after;
+int flags_after_keys() {
+    program_ran = true;
+    for (;;) {
+        uint16_t key = hgl::bios_read_key();
+        flags_after.push_back(hgl::bios_shift_flags());
+        if ((key & 0xFF) == 0x1B) return 0;
+        hgl::key_pressed();
+        flags_after.push_back(hgl::bios_shift_flags());
+    }
+}
+
 int ends_at_once() {
     program_ran = true;
     return 3;
@@ -233,6 +247,17 @@ TEST_F(Headless, KeysAreReadOneAtATimeWithTheirShiftFlags) {
         EXPECT_EQ(reads[i].key, want[i].key) << "key " << i;
         EXPECT_EQ(reads[i].flags, want[i].flags) << "key " << i;
     }
+}
+
+TEST_F(Headless, ModifiersAreLetGoAfterTheKeystroke) {
+    flags_after.clear();
+    EXPECT_EQ(run("key lshift+space alt+x\ncaps on\nkey esc\n", flags_after_keys), 0) << err;
+    const std::vector<uint8_t> want = {
+        pc::SHIFT_LEFT, 0,        // held while typed, then let go
+        pc::ALT, pc::CAPS_LOCK,   // the poll also ran "caps on"
+        pc::CAPS_LOCK,            // Esc, typed with Caps Lock on
+    };
+    EXPECT_EQ(flags_after, want);
 }
 
 TEST_F(Headless, WaitLetsMachineTimePass) {
