@@ -73,6 +73,11 @@ public:
             pump();
             next_pump_ = now + PUMP_INTERVAL;
         }
+        // A keystroke read brings back the flags it was typed with; once the
+        // program has them all, the flags are again the keys held now.
+        uint8_t flags = held_ | locks_;
+        if (why == Poll::Keyboard && machine_->shift_flags() != flags && machine_->keys_queued() == 0)
+            machine_->set_shift_flags(flags);
         if (now >= next_present_) {
             present();
             next_present_ = now + frame_;
