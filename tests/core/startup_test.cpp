@@ -110,6 +110,20 @@ TEST_F(Startup, KeyServiceReadsTheBios) {
     EXPECT_EQ(screen.key_service(hgl::KEY_SHIFT_STATE), pc::SHIFT_LEFT);
 }
 
+TEST_F(Startup, DrawingBeforeStartUpDrawsNothing) {
+    static const uint8_t glyph[288] = {0xFF, 0xFF, 0x80};
+    uint8_t block[16] = {1, 2, 3}, read[16] = {};
+    hgl::put_glyph16(0, 0, 16, glyph);
+    hgl::put_glyph_bits_in_viewport(0, 0, 48, 48, glyph);
+    screen.screen_put(0, 0, 4, 4, block);
+    hg_clear_screen(7);
+    hg_get_block(0, 0, 4, 4, read);
+    EXPECT_EQ(read[0], 0);  // nothing to read from
+    EXPECT_EQ(hg_save_area(0, 0, 4, 4), 0);
+    EXPECT_EQ(hg_restore_area(), 0);
+    EXPECT_EQ(machine->vram()[0], 0);
+}
+
 TEST_F(Startup, CloseReturnsToTextAndKeepsCallersFonts) {
     // Fonts in the caller's memory: shutdown must not release them (a
     // release of non-heap memory would fail under the sanitizers).
