@@ -5,7 +5,7 @@
 //   W1  30 lines of 16-size Korean prose with its spaces and ASCII
 //   W2  20 lines of 24-size text
 //
-// Rows: hgl (the string renderers, composing every syllable), FreeType
+// Rows: hgl (hg_puts16 and hg_puts24, composing every syllable), FreeType
 // monochrome with a per-code glyph cache expanded into the buffer, SDL2_ttf
 // TTF_RenderUTF8_Solid blitted into an 8-bit surface, and a memset of the
 // whole frame as the floor. Each in opaque and transparent drawing, with
@@ -32,7 +32,6 @@
 #endif
 
 #include "hgl/core/context.h"
-#include "hgl/glyph/render.h"
 #include "hgl/hgl.h"
 #include "hgl/video/backends.h"
 #include "pc/pc.h"
@@ -148,9 +147,9 @@ void hgl_row(benchmark::State &st, int size, bool transparent, bool attrs) {
         int y = 0;
         for (const std::string &line : w.johab) {
             if (size == 16)
-                hgl::draw_text16(LEFT, y, line.c_str());
+                hg_puts16(LEFT, y, line.c_str());
             else
-                hgl::draw_text24(LEFT, y, line.c_str());
+                hg_puts24(LEFT, y, line.c_str());
             y += size;
         }
         benchmark::DoNotOptimize(frame.data());
