@@ -15,6 +15,8 @@
 #include "hgl/hgl.h"
 #include "hgl/video/backends.h"
 
+#include "forget_fonts.h"
+
 namespace {
 
 using namespace hgl;
@@ -36,7 +38,7 @@ struct NoiseFont {
             (si ? font_store.symbol24 : font_store.symbol16) = sets[si][SYMBOLS].data();
         }
     }
-    ~NoiseFont() { font_store.hanja16 = font_store.hanja24 = font_store.symbol16 = font_store.symbol24 = nullptr; }
+    ~NoiseFont() { forget_fixture_fonts(); }
 };
 
 struct Page {

@@ -15,6 +15,8 @@
 #include "hgl/text/attributes.h"
 #include "hgl/video/backends.h"
 
+#include "forget_fonts.h"
+
 namespace {
 
 using namespace hgl;
@@ -71,9 +73,7 @@ struct NumberedFont {
             (si ? font_store.symbol24 : font_store.symbol16) = sets[si][SYMBOLS].data();
         }
     }
-    ~NumberedFont() {
-        font_store.hanja16 = font_store.hanja24 = font_store.symbol16 = font_store.symbol24 = nullptr;
-    }
+    ~NumberedFont() { forget_fixture_fonts(); }
 };
 
 constexpr int W = 640, H = 480;
