@@ -4,8 +4,9 @@
 // the BIOS marks them: ASCII E0h on the grey cursor block, scan E0h on the
 // keypad's Enter and '/'; the machine's services 00h/01h translate or skip
 // them from that, as a BIOS does. Ctrl with a digit or most punctuation
-// makes no keystroke on a PC; those cells are 0. Alt with a keypad digit composes a character code instead of
-// making a keystroke, which no front-end offers, so those cells are 0 too.
+// makes no keystroke on a PC; those cells are 0. Alt with a keypad digit
+// composes a character code instead of making a keystroke, which no
+// front-end offers, so those cells are 0 too.
 #include "pc/keymap.h"
 
 #include <array>
@@ -113,7 +114,8 @@ constexpr UsKey KEYS[] = {
     {"kp0",       0x62, 0x5200, 0x5230, 0x9200, 0x0000, NUM},
     {"kp.",       0x63, 0x5300, 0x532E, 0x9300, 0x0000, NUM},
 };
-static_assert(std::size(KEYS) == 90, "26 letters, 10 digits, 16 main-block keys, 12 F-keys, 10 grey keys, 16 keypad keys");
+static_assert(std::size(KEYS) == 90,
+              "26 letters, 10 digits, 16 main-block keys, 12 F-keys, 10 grey keys, 16 keypad keys");
 
 constexpr UsModifier MODIFIERS[] = {
     // name     usage  flag         lock
@@ -127,7 +129,8 @@ constexpr UsModifier MODIFIERS[] = {
     {"",        0x39, CAPS_LOCK,   true},
     {"",        0x53, NUM_LOCK,    true},
 };
-static_assert(std::size(MODIFIERS) == 9, "two Shifts and a left alias, two Ctrls, two Alts, two locks");
+static_assert(std::size(MODIFIERS) == 9,
+              "two Shifts and a left alias, two Ctrls, two Alts, two locks");
 
 // Row of each USB usage plus one; 0 for a usage no row has.
 constexpr auto KEY_OF_USAGE = [] {

@@ -106,7 +106,8 @@ bool write_png(const std::string &path, int width, int height, const uint8_t *rg
 
     File f(std::fopen(path.c_str(), "wb"));
     if (!f) return false;
-    bool ok = std::fwrite(SIGNATURE, 1, 8, f.get()) == 8 && write_chunk(f.get(), "IHDR", ihdr, 13) &&
+    bool ok = std::fwrite(SIGNATURE, 1, 8, f.get()) == 8 &&
+              write_chunk(f.get(), "IHDR", ihdr, 13) &&
               write_chunk(f.get(), "IDAT", packed.data(), packed_size) &&
               write_chunk(f.get(), "IEND", nullptr, 0);
     return std::fclose(f.release()) == 0 && ok;

@@ -76,7 +76,8 @@ public:
         // A keystroke read brings back the flags it was typed with; once the
         // program has them all, the flags are again the keys held now.
         uint8_t flags = held_ | locks_;
-        if (why == Poll::Keyboard && machine_->shift_flags() != flags && machine_->keys_queued() == 0)
+        if (why == Poll::Keyboard && machine_->shift_flags() != flags &&
+            machine_->keys_queued() == 0)
             machine_->set_shift_flags(flags);
         if (now >= next_present_) {
             present();

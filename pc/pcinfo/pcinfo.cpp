@@ -38,14 +38,19 @@ constexpr size_t MI_BPP = 0x19;
 constexpr size_t MI_MODEL = 0x1B;
 constexpr size_t MI_PHYS_BASE = 0x28;
 
-// ModeAttributes bits, named as they are printed.
+// ModeAttributes bits, named as they are printed (bit 1 is reserved).
 struct AttributeBit {
     uint16_t bit;
     const char *name;
 };
 constexpr AttributeBit ATTRIBUTE_BITS[] = {
-    {0x01, "supported"},  {0x04, "tty"},    {0x08, "colour"}, {0x10, "graphics"},
-    {0x20, "not-vga"},    {0x40, "no-window"}, {0x80, "lfb"},
+    {0x01, "supported"},  // by the hardware as configured
+    {0x04, "tty"},        // the BIOS writes text in it
+    {0x08, "colour"},
+    {0x10, "graphics"},
+    {0x20, "not-vga"},    // no VGA registers
+    {0x40, "no-window"},  // no banked window at A0000h
+    {0x80, "lfb"},        // linear frame buffer
 };
 constexpr uint16_t ATTR_SUPPORTED = 0x01, ATTR_LFB = 0x80;
 

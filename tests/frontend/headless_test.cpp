@@ -132,9 +132,10 @@ int painter() {
 class Headless : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Other builds may run the same test at the same time.
+        const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         dir_ = fs::path(::testing::TempDir()) /
-               ("headless_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                std::to_string(getpid()));  // other builds may run the same test
+               ("headless_" + std::string(test) + "_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         reads.clear();
@@ -238,8 +239,10 @@ TEST_F(Headless, KeysAreReadOneAtATimeWithTheirShiftFlags) {
         {0x3920, pc::ALT},        {0x6D00, pc::ALT},         {0x2E03, pc::CTRL},
         {0x1E41, pc::SHIFT_LEFT}, {0x1E61, 0},               {0x4BE0, 0},
         {0x8600, 0},              {0x2348, pc::SHIFT_LEFT},  {0x1769, 0},
-        {0x0221, pc::SHIFT_LEFT}, {0x1E41, pc::CAPS_LOCK},   {0x1E61, pc::SHIFT_LEFT | pc::CAPS_LOCK},
-        {0x1E61, pc::SHIFT_LEFT | pc::CAPS_LOCK},            {0x3042, pc::CAPS_LOCK},
+        {0x0221, pc::SHIFT_LEFT}, {0x1E41, pc::CAPS_LOCK},
+        {0x1E61, pc::SHIFT_LEFT | pc::CAPS_LOCK},             // shift+a, Caps Lock on
+        {0x1E61, pc::SHIFT_LEFT | pc::CAPS_LOCK},             // type a, Caps Lock on
+        {0x3042, pc::CAPS_LOCK},
         {0x011B, 0},
     };
     ASSERT_EQ(reads.size(), std::size(want));

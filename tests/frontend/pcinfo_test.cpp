@@ -45,9 +45,10 @@ int shell(const std::string &command) {
 class Pcinfo : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Other builds may run the same test at the same time.
+        const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         dir_ = fs::path(::testing::TempDir()) /
-               ("pcinfo_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                std::to_string(getpid()));  // other builds may run the same test
+               ("pcinfo_" + std::string(test) + "_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -82,7 +83,8 @@ TEST_F(Pcinfo, HeadlessShotIsTheTestPatternOfAll256Colours) {
     auto pixel = [&](int x, int y) { return &rgb[(size_t(y) * W + size_t(x)) * 3]; };
     auto expect_entry = [&](int x, int y, int entry) {
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(pixel(x, y)[c], uint8_t((uint8_t(dac[size_t(entry) * 3 + c]) * 255 + 31) / 63))
+            EXPECT_EQ(pixel(x, y)[c], uint8_t((uint8_t(dac[size_t(entry) * 3 + c]) * 255 + 31) /
+                                              63))
                 << "pixel " << x << "," << y << " should show DAC entry " << entry;
     };
     // Swatch i at column i % 16, row i / 16, 40 x 30 cells, framed in 15.
@@ -95,9 +97,11 @@ TEST_F(Pcinfo, HeadlessShotIsTheTestPatternOfAll256Colours) {
         expect_entry(x0 + 20, y0 + 29, 15);
     }
     std::string out = slurp(path("out.txt"));
-    EXPECT_NE(out.find("VESA BIOS Extension 2.0, 4096 KB of video memory"), std::string::npos) << out;
+    EXPECT_NE(out.find("VESA BIOS Extension 2.0, 4096 KB of video memory"), std::string::npos)
+        << out;
     EXPECT_NE(out.find(" 640 x  480  8 bpp  packed pixel  1 plane"), std::string::npos) << out;
-    EXPECT_NE(out.find("Key: scan 0x01, character 0x1B. Back in text mode."), std::string::npos) << out;
+    EXPECT_NE(out.find("Key: scan 0x01, character 0x1B. Back in text mode."), std::string::npos)
+        << out;
 }
 
 TEST_F(Pcinfo, ScriptFromStandardInputAndTheVideoMemoryOption) {
@@ -176,7 +180,7 @@ bool start_xvfb(Child *x, std::string *display) {
 // The window's picture through xwd: 24-bit TrueColor ZPixmap, 32 bits a pixel.
 bool capture(const std::string &display, const std::string &file, int *w, int *h,
              std::vector<uint8_t> *rgb) {
-    if (shell("DISPLAY=" + display + " xwd -name pcinfo -silent -out " + file + " 2>/dev/null") != 0)
+    if (shell("DISPLAY=" + display + " xwd -name pcinfo -silent -out " + file + " 2>/dev/null"))
         return false;
     std::string d = slurp(file);
     if (d.size() < 100) return false;
@@ -240,7 +244,8 @@ void shows_pattern(const std::string &display, const std::string &file,
 
 TEST_F(Pcinfo, WindowShowsThePictureTakesKeysAndCloses) {
     if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_TRUE(on_path("xwd") && on_path("xdotool")) << "scripts/deps installs x11-apps and xdotool";
+    ASSERT_TRUE(on_path("xwd") && on_path("xdotool"))
+        << "scripts/deps installs x11-apps and xdotool";
     std::vector<uint8_t> want;
     std::string dac;
     headless_reference(&want, &dac);
@@ -262,7 +267,8 @@ TEST_F(Pcinfo, WindowShowsThePictureTakesKeysAndCloses) {
     // Shift+A on the host's keyboard reaches the program as the BIOS pair.
     // xdotool's own status is no guide: the window may be gone before it
     // has sent the releases.
-    shell("DISPLAY=" + display + " xdotool search --name pcinfo windowfocus key shift+a >/dev/null 2>&1");
+    shell("DISPLAY=" + display +
+          " xdotool search --name pcinfo windowfocus key shift+a >/dev/null 2>&1");
     EXPECT_EQ(program.wait_exit(std::chrono::seconds(10)), 0) << slurp(out);
     EXPECT_NE(slurp(out).find("Key: scan 0x1E, character 0x41."), std::string::npos) << slurp(out);
 
