@@ -8,9 +8,17 @@ set(HGL_INSTALL_DRIVEDIR ${CMAKE_INSTALL_DATADIR}/hgl/drive)
 
 install(TARGETS hgl hgl2 pc EXPORT hglTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(FILES ${CMAKE_SOURCE_DIR}/hgl/hgl.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hgl OPTIONAL)
+install(FILES ${CMAKE_SOURCE_DIR}/hgl/hgl.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hgl)
 install(FILES ${CMAKE_SOURCE_DIR}/hgl/video/platform.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hgl/video)
+# The compile-time Korean literal ("한글"_johab) and the tables it reads.
+install(FILES
+          ${CMAKE_SOURCE_DIR}/hgl/glyph/literal.h
+          ${CMAKE_SOURCE_DIR}/hgl/glyph/utf8.h
+          ${CMAKE_SOURCE_DIR}/hgl/glyph/compose.h
+          ${CMAKE_SOURCE_DIR}/hgl/glyph/johab.h
+          ${CMAKE_SOURCE_DIR}/hgl/glyph/johab_table.inc
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/hgl/glyph)
 install(FILES ${CMAKE_SOURCE_DIR}/pc/pc.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/pc)
 install(DIRECTORY ${HGL_DRIVE_DIR}/ DESTINATION ${HGL_INSTALL_DRIVEDIR})
 install(EXPORT hglTargets NAMESPACE hgl:: DESTINATION ${HGL_INSTALL_CMAKEDIR})
