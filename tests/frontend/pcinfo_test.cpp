@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -158,6 +159,7 @@ bool start_xvfb(Child *x, std::string *display) {
     if (pipe(fds) != 0) return false;
     x->pid = fork();
     if (x->pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive a test that died
         close(fds[0]);
         int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, 1);
@@ -211,6 +213,7 @@ bool capture(const std::string &display, const std::string &file, int *w, int *h
 void start_in_window(Child *program, const std::string &display, const std::string &out) {
     program->pid = fork();
     if (program->pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         setenv("DISPLAY", display.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         // D-Bus and the X libraries that SDL loads keep a few allocations
