@@ -21,15 +21,6 @@ wide offset_of(int64_t x, int64_t y) {
     return (wide(y) + screen.page_origin_y) * screen.line_stride + x + screen.page_origin_x;
 }
 
-// The same in 64 bits, false when it does not fit.
-bool fast_offset(int64_t x, int64_t y, int64_t *off) {
-    int64_t t;
-    return !__builtin_add_overflow(y, int64_t(screen.page_origin_y), &t) &&
-           !__builtin_mul_overflow(t, int64_t(screen.line_stride), &t) &&
-           !__builtin_add_overflow(t, x, &t) &&
-           !__builtin_add_overflow(t, int64_t(screen.page_origin_x), off);
-}
-
 wide floor_div(wide a, wide b) {  // b > 0
     wide q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
@@ -48,17 +39,8 @@ void plot(int64_t x, int64_t y, uint8_t colour) {
     if (!s.empty()) screen.frame_buffer[s.begin] = colour;
 }
 
-void fill_rows(int64_t x, int64_t y, int64_t width, int64_t rows, uint8_t colour) {
+void fill_rows_slow(int64_t x, int64_t y, int64_t width, int64_t rows, uint8_t colour) {
     if (width <= 0 || rows <= 0 || !screen.frame_buffer) return;
-    if (rows == 1) {  // the spans of the filled shapes: kept cheap
-        int64_t off;
-        if (fast_offset(x, y, &off)) {
-            if (off >= int64_t(screen.frame_buffer_size) || off <= -width) return;
-            Span s = mapped_span(off, width);
-            if (!s.empty()) std::memset(screen.frame_buffer + s.begin, colour, size_t(s.size()));
-            return;
-        }
-    }
     const wide base = offset_of(x, y), size = wide(screen.frame_buffer_size);
     const wide stride = screen.line_stride;
     // Only the rows k whose bytes [base + k * stride, + width) meet

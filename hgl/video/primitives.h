@@ -21,6 +21,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+
+#include "hgl/core/context.h"
+#include "hgl/video/mapping.h"
 
 namespace hgl {
 
@@ -39,8 +43,25 @@ constexpr Range intersect(Range a, Range b) {
 void plot(int64_t x, int64_t y, uint8_t colour);
 
 // Rows y .. y + rows - 1, each the `width` bytes from page pixel (x, row)
-// on; only the bytes inside the mapping are written.
-void fill_rows(int64_t x, int64_t y, int64_t width, int64_t rows, uint8_t colour);
+// on; only the bytes inside the mapping are written. One row whose offset
+// fits 64 bits (every span of a filled shape) is done here, inline; the
+// rest, in 128 bits, out of line.
+void fill_rows_slow(int64_t x, int64_t y, int64_t width, int64_t rows, uint8_t colour);
+
+inline void fill_rows(int64_t x, int64_t y, int64_t width, int64_t rows, uint8_t colour) {
+    int64_t off;
+    if (rows == 1 && width > 0 && screen.frame_buffer &&
+        !__builtin_add_overflow(y, int64_t(screen.page_origin_y), &off) &&
+        !__builtin_mul_overflow(off, int64_t(screen.line_stride), &off) &&
+        !__builtin_add_overflow(off, x, &off) &&
+        !__builtin_add_overflow(off, int64_t(screen.page_origin_x), &off)) {
+        if (off >= int64_t(screen.frame_buffer_size) || off <= -width) return;
+        Span s = mapped_span(off, width);
+        if (!s.empty()) std::memset(screen.frame_buffer + s.begin, colour, size_t(s.size()));
+        return;
+    }
+    fill_rows_slow(x, y, width, rows, colour);
+}
 
 // The page columns and rows of the viewport, half-open.
 Range viewport_columns();
