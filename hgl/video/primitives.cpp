@@ -159,13 +159,13 @@ void edges_bottom_right(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t 
     hline(x1, y2, x2 - x1, colour);
 }
 
-// One bevel ring: top and left in `top_left`, right and bottom in
-// `bottom_right`, in that order.
 // Rows y to y + h, each w + 1 pixels from x; nothing if h < 0.
 void fill_rect(int64_t x, int64_t y, int64_t w, int64_t h, uint8_t colour) {
     if (h >= 0) fill_rows(x, y, w + 1, h + 1, colour);
 }
 
+// One bevel ring: top and left in `top_left`, right and bottom in
+// `bottom_right`, in that order.
 void ring(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t top_left, uint8_t bottom_right) {
     hline(x1, y1, x2 - x1, top_left);
     vline(x1, y1, y2 - y1, top_left);
