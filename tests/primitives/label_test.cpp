@@ -3,6 +3,8 @@
 // the background colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "hgl/core/context.h"
 #include "hgl/hgl.h"
 #include "pc/pc.h"
@@ -65,6 +67,21 @@ TEST_F(Label, TheStyleDecidesTheBox) {
     hg_label16(10, 20, "abc");
     EXPECT_EQ(at(10, 20), 0);
     EXPECT_EQ(at(14, 24), 0x0B);  // the text is drawn all the same
+}
+
+// The small modes' menu draws its labels from x = -1: the left edge runs
+// down the last column of the lines above, and the byte before the frame
+// buffer is not touched.
+TEST_F(Label, LabelsLeftOfThePageWrapIntoTheLineAbove) {
+    ASSERT_EQ(hg_set_mode(5), 0);  // 320 x 200
+    ASSERT_EQ(hgl::screen.line_stride, 320);
+    std::fill(machine.vram(), machine.vram() + 320 * 200, 0);
+    hg_label16(-1, 0, "0.  640 x  400");
+    const uint8_t *v = machine.vram();
+    EXPECT_EQ(v[0], 'l');                // the top edge from x = 0 on
+    EXPECT_EQ(v[319], 'l');              // (-1, 1) is the last pixel of line 0
+    EXPECT_EQ(v[23 * 320 + 319], 'l');   // and so on down to (-1, 24), the bottom corner
+    EXPECT_EQ(v[24 * 320 + 319], 0);     // (-1, 25)
 }
 
 }  // namespace
