@@ -1,0 +1,309 @@
+// The line editor and its building blocks: the key step that runs the
+// Hangul automaton between the keyboard and the text, and the insert and
+// delete operations on the edit buffer.
+//
+// A syllable being composed lives in the text from its first key: the key
+// step reports it started, changed, erased or finished, and the editor
+// writes each new code over the same two bytes under the cursor, which
+// only moves on when the syllable is finished. Any other key finishes the
+// syllable first, so the text never holds half a composition when a
+// command runs.
+#include "hgl/input/editor.h"
+
+#include <cstring>
+
+#include "hgl/core/context.h"
+#include "hgl/hgl.h"
+#include "hgl/input/automaton.h"
+#include "hgl/input/keys.h"
+#include "hgl/input/layouts.h"
+#include "hgl/text/windows.h"
+
+namespace hgl {
+
+EditBuffer edit;
+bool next_syllable_waiting = false;
+
+namespace {
+
+constexpr uint16_t BACKSPACE = 0x08, ENTER = 0x0D, ESC = 0x1B;
+
+bool lead(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
+
+void blink_cursor(int x, int y, uint16_t cell) {
+    screen.ui_text16 ? hg_blink_cursor16(x, y, cell) : hg_blink_cursor24(x, y, cell);
+}
+
+void hide_cursor() { screen.ui_text16 ? hg_hide_cursor16() : hg_hide_cursor24(); }
+
+// Whether the current layout's automaton takes this byte at all; the rest
+// of 0x80..0xFF comes only from a keyboard that sends it and is dropped.
+bool typeable(uint16_t key) {
+    const JamoKind kind = jamo_kind(key);
+    return kind != JamoKind::none && !(kind == JamoKind::final && keyboard.layout == 0);
+}
+
+// The syllable in progress over the two bytes it was inserted as. Only
+// when they are there: a syllable the buffer had no room for was dropped.
+bool put_syllable(uint16_t code) {
+    if (code < 0x8000 || edit.cursor + 2 > edit.length) return false;
+    edit.text[edit.cursor] = char(code >> 8);
+    edit.text[edit.cursor + 1] = char(code & 0xFF);
+    return true;
+}
+
+void cursor_left() {
+    if (edit.cursor > 0) edit.cursor -= hg_byte_kind(edit.text, edit.cursor - 1) == 2 ? 2 : 1;
+}
+
+void cursor_right() {
+    if (edit.cursor >= edit.length) return;
+    edit.cursor += hg_byte_kind(edit.text, edit.cursor) == 1 ? 2 : 1;
+    if (edit.cursor > edit.length) edit.cursor = edit.length;
+}
+
+// What the cursor shows: the two-byte code at it, or the byte (0 at the end).
+uint16_t cell_character() {
+    const unsigned char first = static_cast<unsigned char>(edit.text[edit.cursor]);
+    if (first < 0x80) return first;
+    return uint16_t(first << 8 | static_cast<unsigned char>(edit.text[edit.cursor + 1]));
+}
+
+// Takes the caller's text as it stands, short of what does not fit the
+// buffer and of a first byte whose second is missing.
+void begin_edit(char *buffer, int size) {
+    edit.text = buffer;
+    edit.capacity = size - 1;
+    int length = int(strnlen(buffer, size_t(size)));
+    if (length > edit.capacity) length = edit.capacity;
+    int whole = 0;
+    while (whole < length) {
+        const int width = lead(buffer[whole]) ? 2 : 1;
+        if (whole + width > length) break;
+        whole += width;
+    }
+    buffer[whole] = 0;
+    edit.length = edit.cursor = whole;
+    edit.redraw = 1;
+    edit.insert = 1;
+}
+
+void draw_text(int x, int y, int cell) {
+    screen.ui_text16 ? hg_puts16(x, y, edit.text) : hg_puts24(x, y, edit.text);
+    // Blank the unused cells up to the capacity, as far as the page goes.
+    for (int i = edit.length; i < edit.capacity; ++i) {
+        const int64_t cx = int64_t(x) + int64_t(cell) * i;
+        if (cx >= screen.screen_width) break;
+        screen.ui_text16 ? hg_putascii16(int(cx), y, ' ') : hg_putascii24(int(cx), y, ' ');
+    }
+}
+
+}  // namespace
+
+}  // namespace hgl
+
+using namespace hgl;
+
+int hg_byte_kind(const char *text, int index) {
+    if (!text || index < 0) return 0;
+    int kind = 0;
+    for (int i = 0; i <= index; ++i) {
+        if (kind == 1) {
+            kind = 2;
+        } else {
+            // Past the end of the text nothing is a character.
+            if (text[i] == 0 && i < index) return 0;
+            kind = lead(text[i]) ? 1 : 0;
+        }
+    }
+    return kind;
+}
+
+void hg_reset_input(void) {
+    hide_cursor();
+    hg_compose_reset();
+    next_syllable_waiting = false;
+    while (hg_key_waiting()) hg_read_key(0);
+}
+
+void hg_edit_insert(uint16_t c) {
+    if (!edit.text) return;
+    const int n = c >= 0x8000 ? 2 : 1;
+    edit.redraw = 1;
+    if (c == 0 || edit.length + n > edit.capacity) {
+        hg_reset_input();
+        return;
+    }
+    char *t = edit.text;
+    if (edit.insert && edit.cursor < edit.length) {
+        std::memmove(t + edit.cursor + n, t + edit.cursor, size_t(edit.length - edit.cursor));
+        edit.length += n;
+    } else if (n == 2 && !lead(t[edit.cursor]) && edit.cursor + 1 < edit.length && lead(t[edit.cursor + 1])) {
+        // Two bytes over a one-byte character: the two-byte one after it
+        // moves on whole instead of losing its first byte.
+        std::memmove(t + edit.cursor + 1, t + edit.cursor, size_t(edit.length - edit.cursor));
+        edit.length += 1;
+    } else if (n == 1 && lead(t[edit.cursor]) && edit.cursor + 1 < edit.length) {
+        // One byte over the first of two: the second becomes a space
+        // rather than a character of its own.
+        t[edit.cursor + 1] = ' ';
+    }
+    if (edit.cursor + n > edit.length) edit.length = edit.cursor + n;
+    if (n == 2) t[edit.cursor++] = char(c >> 8);
+    t[edit.cursor++] = char(c & 0xFF);
+    t[edit.length] = 0;
+}
+
+void hg_edit_delete(void) {
+    if (!edit.text || edit.length == 0 || edit.cursor >= edit.length) return;
+    int n = hg_byte_kind(edit.text, edit.cursor) == 1 ? 2 : 1;
+    if (edit.cursor + n > edit.length) n = edit.length - edit.cursor;
+    std::memmove(edit.text + edit.cursor, edit.text + edit.cursor + n,
+                 size_t(edit.length - edit.cursor - n));
+    edit.length -= n;
+    edit.text[edit.length] = 0;
+    edit.redraw = 1;
+}
+
+int hg_read_hangul_key(int x, int y, int flags, uint16_t *code, uint16_t cell) {
+    uint16_t scratch = 0;
+    if (!code) code = &scratch;
+    int result = HANGUL_KEY_NONE;
+    while (result == HANGUL_KEY_NONE) {
+        if (next_syllable_waiting) {
+            next_syllable_waiting = false;
+            *code = hg_compose_code();
+            result = HANGUL_KEY_STARTED;
+            break;
+        }
+        blink_cursor(x, y, cell);
+        if (!hg_key_waiting()) {
+            if (flags & HANGUL_KEY_NOWAIT) return HANGUL_KEY_NONE;
+            continue;
+        }
+        const uint16_t key = hg_read_key(!(flags & HANGUL_KEY_RAW));
+        *code = key;
+        if (key == BACKSPACE) {
+            if (!composing()) {
+                result = HANGUL_KEY_PLAIN;
+            } else {
+                hg_compose_backspace();
+                if (composing()) {
+                    *code = hg_compose_code();
+                    result = HANGUL_KEY_ERASED;
+                } else {
+                    result = HANGUL_KEY_CLEARED;
+                }
+            }
+        } else if (key >= 0x80 && key <= 0xFF) {
+            const bool was_composing = composing();
+            const int fed = hg_feed_jamo(key);
+            if (fed < 0) continue;  // no letter of the layout: dropped
+            *code = hg_compose_code();
+            if (fed == 0) {
+                result = was_composing ? HANGUL_KEY_CHANGED : HANGUL_KEY_STARTED;
+            } else {
+                result = HANGUL_KEY_FINISHED;
+                if (compose.refeed_count > 0) {
+                    next_syllable_waiting = true;
+                    hg_compose_restart();
+                } else {
+                    hg_compose_reset();
+                }
+            }
+        } else if (composing()) {
+            // The key takes effect after the syllable is finished.
+            hg_push_key(key);
+            *code = hg_compose_code();
+            hg_compose_reset();
+            result = HANGUL_KEY_FINISHED;
+        } else {
+            result = HANGUL_KEY_PLAIN;
+        }
+    }
+    hide_cursor();
+    return result;
+}
+
+int hg_line_input(int x, int y, char *buffer, int size, int hangul) {
+    if (!buffer || size < 1) return ESC;
+    const int cell = screen.ui_text16 ? 8 : 12;
+    const int flags = hangul ? 0 : HANGUL_KEY_RAW;
+    // A syllable left by an earlier key step has no bytes in this buffer.
+    hg_compose_reset();
+    next_syllable_waiting = false;
+    begin_edit(buffer, size);
+    const auto cursor_x = [&] { return clamped(int64_t(x) + int64_t(cell) * edit.cursor); };
+
+    screen.ui_text16 ? hg_puts16_a(x, y, edit.text, ATTR_REVERSE) : hg_puts24_a(x, y, edit.text, ATTR_REVERSE);
+    while (!hg_key_waiting()) blink_cursor(cursor_x(), y, ' ');
+    const uint16_t first = hg_read_key(hangul);
+    hide_cursor();
+    // Typing replaces the initial text; commands work on it.
+    if ((first >= 0x20 && first < 0x80) || (first >= 0x80 && first <= 0xFF && typeable(first))) {
+        edit.length = edit.cursor = 0;
+        edit.text[0] = 0;
+    }
+    hg_push_key(first);
+
+    for (;;) {
+        if (edit.redraw) {
+            draw_text(x, y, cell);
+            edit.redraw = 0;
+        }
+        uint16_t code = 0;
+        const int r = hg_read_hangul_key(cursor_x(), y, flags, &code, cell_character());
+        switch (r) {
+        case HANGUL_KEY_PLAIN:
+            switch (code) {
+            case ENTER: return 0;
+            case ESC: return ESC;
+            case BACKSPACE:
+                if (edit.cursor > 0) {
+                    cursor_left();
+                    hg_edit_delete();
+                }
+                break;
+            case HG_KEY_LEFT: cursor_left(); break;
+            case HG_KEY_RIGHT: cursor_right(); break;
+            case HG_KEY_HOME: edit.cursor = 0; break;
+            case HG_KEY_END: edit.cursor = edit.length; break;
+            case HG_KEY_INS: edit.insert = !edit.insert; break;
+            case HG_KEY_DEL: hg_edit_delete(); break;
+            case HG_KEY_LSHIFT_SPACE: hg_set_hangul_mode(!hg_hangul_mode()); break;
+            case HG_KEY_F9:
+                hg_convert_hanja(edit.text);
+                edit.redraw = 1;
+                break;
+            case HG_KEY_F6: {
+                const int chosen = hg_graphic_input();
+                if (chosen >= 0) hg_edit_insert(uint16_t(chosen));
+                edit.redraw = 1;
+                break;
+            }
+            case HG_KEY_ALT_F6:
+                screen.ui_text16 ? hg_graphic_menu16() : hg_graphic_menu24();
+                break;
+            default:
+                if (code <= 0x7F) hg_edit_insert(code);
+                break;
+            }
+            break;
+        case HANGUL_KEY_STARTED: {
+            const int at = edit.cursor;
+            hg_edit_insert(code);
+            edit.cursor = at;
+            break;
+        }
+        case HANGUL_KEY_CHANGED:
+        case HANGUL_KEY_ERASED: put_syllable(code); break;
+        case HANGUL_KEY_FINISHED:
+            // F9 right after a syllable converts that syllable.
+            if (put_syllable(code) && keyboard.pending_key != HG_KEY_F9) edit.cursor += 2;
+            edit.redraw = 1;
+            break;
+        case HANGUL_KEY_CLEARED: hg_edit_delete(); break;
+        default: break;
+        }
+    }
+}
