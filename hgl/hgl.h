@@ -463,6 +463,70 @@ void hg_compose_reset(void); /* drops the syllable and the carried keys */
 int hg_find_reading(uint16_t code);
 uint16_t hg_hanja_reading(uint16_t code);
 
+/* The line editor. Edits the zero-ended Johab text in buffer (size bytes,
+ * at most size - 1 of text) on one line of the drawing page at (x, y), in
+ * the UI text size: one cell a byte, 8 x 16 or 12 x 24. The first key
+ * typed replaces the initial text, a command key keeps it. Left Shift+Space
+ * toggles Hangul input, Ins overwrite, F9 converts to and from Hanja at the
+ * cursor, F6 picks a symbol of the current category, Alt-F6 the category.
+ * hangul 0 reads keys untranslated. Returns 0 on Enter, 0x1B on Esc (and
+ * at once for a size below 1); the buffer holds the text either way, never
+ * more than fits, never half a two-byte character. */
+int hg_line_input(int x, int y, char *buffer, int size, int hangul);
+
+/* The editor's key step: blinks the cursor at (x, y) over cell (a two-byte
+ * code, or a byte) until a key comes, runs it through the automaton and
+ * says what became of it, with the key or the syllable in *code. */
+enum {
+    HANGUL_KEY_NONE = 0,     /* no key waits (only with HANGUL_KEY_NOWAIT) */
+    HANGUL_KEY_PLAIN = 1,    /* a key outside composition */
+    HANGUL_KEY_STARTED = 2,  /* a new syllable in progress */
+    HANGUL_KEY_CHANGED = 3,  /* the syllable in progress changed */
+    HANGUL_KEY_FINISHED = 4, /* the syllable is finished; a key that finished
+                                it comes back next, as a plain key */
+    HANGUL_KEY_ERASED = 5,   /* Backspace took back the syllable's last key */
+    HANGUL_KEY_CLEARED = 6   /* Backspace took its only key: no syllable */
+};
+enum {
+    HANGUL_KEY_NOWAIT = 1, /* flag: return HANGUL_KEY_NONE when no key waits */
+    HANGUL_KEY_RAW = 2     /* flag: no Hangul, no Space codes */
+};
+int hg_read_hangul_key(int x, int y, int flags, uint16_t *code, uint16_t cell);
+/* The blinking block cursor, one at a time: shown at the first call, then
+ * inverted and back every 7 clock ticks; hiding puts the cell back. */
+void hg_blink_cursor16(int x, int y, uint16_t cell);
+void hg_blink_cursor24(int x, int y, uint16_t cell);
+void hg_hide_cursor16(void);
+void hg_hide_cursor24(void);
+/* Hides the cursor, drops the syllable in progress and every key typed
+ * ahead. */
+void hg_reset_input(void);
+/* 0 a one-byte character, 1 the first byte of a two-byte one, 2 its second,
+ * counting from the start of text; 0 past its end. */
+int hg_byte_kind(const char *text, int index);
+/* At the cursor of the running editor's buffer, in its insert or overwrite
+ * mode; a character that does not fit resets the input instead. */
+void hg_edit_insert(uint16_t character);
+void hg_edit_delete(void);
+
+/* Hanja. The selection windows show list as a page of 7 x 9 cells and
+ * return the chosen entry, or -1 for Esc (and when the window cannot be
+ * opened); each size reopens a list with the same first entry where its
+ * last choice was. */
+int hg_select_code16(const uint16_t *list, int count, const char *title);
+int hg_select_code24(const uint16_t *list, int count, const char *title);
+/* The syllable at p, or the Hanja chosen for it in the selection window. */
+uint16_t hg_hanja_dictionary(const char *p);
+/* At the running editor's cursor: a Hanja becomes its reading, a syllable
+ * the Hanja chosen for it; the cursor moves past the character. */
+void hg_convert_hanja(char *text);
+
+/* Symbols: the selection window over the current category, and the menus
+ * that choose it. */
+int hg_graphic_input(void);
+void hg_graphic_menu16(void);
+void hg_graphic_menu24(void);
+
 #ifdef __cplusplus
 }
 #endif
