@@ -29,4 +29,8 @@ std::unique_ptr<Frontend> open_headless(const std::string &script, std::string *
 // nullptr with *error set when there is no display or no window support.
 std::unique_ptr<Frontend> open_window(const std::string &title, int scale, std::string *error);
 
+// The canvas and keyboard of the web page (the browser build). nullptr with
+// *error set when the page has no canvas.
+std::unique_ptr<Frontend> open_browser(std::string *error);
+
 }  // namespace pc

@@ -152,8 +152,14 @@ int run(int argc, char **argv, int (*program)()) {
             return EXIT_USAGE;
         }
     } else {
+#ifdef __EMSCRIPTEN__
+        // The page keeps the machine's own clock in step with the wall clock.
+        config.clock = Clock::Virtual;
+        frontend = open_browser(&error);
+#else
         config.clock = Clock::Real;
         frontend = open_window(name, o.scale, &error);
+#endif
         if (!frontend) {
             std::fprintf(stderr,
                          "%s: cannot open a window: %s\n"

@@ -1,0 +1,202 @@
+// The browser front-end (WebAssembly): the displayed picture on the page's
+// canvas, the page's physical keys as a US PC keyboard types them.
+//
+// A page has one thread, and the browser draws, delivers keys and runs
+// timers only while the program is suspended. The program is suspended
+// only in its polls (the build unwinds and rewinds it there), so a program
+// that blocks in a key loop, as DOS programs do, still lets the page live.
+//
+// Time is the machine's own clock, which this front-end keeps in step with
+// the wall clock: it catches up when the program has worked, and the
+// program sleeps when it has polled ahead of the wall clock. A retrace wait
+// runs in machine time and meets the page's animation frame once a machine
+// frame, so a program paced by the retrace is paced by the page and never
+// spins on the wall clock.
+#include <emscripten.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pc/frontend.h"
+#include "pc/keycodes.h"
+#include "pc/keymap.h"
+#include "pc/textscreen.h"
+
+extern "C" {
+int hgl_page_open(const char *codes);
+int hgl_page_next_event(char *code, int size);
+void hgl_page_present(const uint8_t *rgba, int width, int height);
+void hgl_page_frame();
+void hgl_page_ended(int status);
+}
+
+namespace pc {
+
+namespace {
+
+// The event kinds of the page's queue.
+constexpr int KEY_UP = 0, KEY_REPEAT = 3, FOCUS_LOST = 4;  // 1: a key goes down
+
+// A machine frame of the 70 Hz modes: the retrace comes once in each.
+constexpr uint64_t MACHINE_FRAME_US = 1'000'000 / 70;
+// How far the program may poll ahead of the wall clock before it sleeps.
+constexpr uint64_t AHEAD_US = 4'000;
+// The page's own frame: presents outside retrace waits, and the longest a
+// program that works without polling ahead keeps the page from running.
+constexpr double PAGE_FRAME_MS = 16;
+
+class Browser : public Frontend {
+public:
+    void start(Machine &machine) override {
+        machine_ = &machine;
+        // The drive comes as a package of files, which carries no empty
+        // folder: the program's own directory may be one.
+        std::string cwd = machine.config().cwd;
+        for (char &c : cwd)
+            if (c == '\\') c = '/';
+        std::error_code ec;
+        std::filesystem::create_directories(machine.config().drive + cwd, ec);
+        font_ = load_text_font(machine);
+        wall_start_ms_ = emscripten_get_now();
+        machine_start_us_ = machine.now_us();
+        last_yield_ms_ = wall_start_ms_;
+        present();
+    }
+
+    void poll(Poll why) override {
+        take_events();
+        Machine &m = *machine_;
+        if (why == Poll::Retrace) {
+            // Machine time only: a jump to the wall clock could land past
+            // the retrace, which is a few dozen microseconds long. A new
+            // machine frame is shown when the page shows its next.
+            uint64_t frame = m.now_us() / MACHINE_FRAME_US;
+            if (frame != frame_) {
+                frame_ = frame;
+                present();
+                hgl_page_frame();
+                yielded();
+            }
+            return;
+        }
+        uint64_t wall = wall_us();
+        if (m.now_us() < wall) m.advance_us(wall - m.now_us());
+        uint64_t now = m.now_us();
+        if (now > wall + AHEAD_US) {
+            present_if_due();
+            emscripten_sleep(unsigned((now - wall) / 1000));
+            yielded();
+            return;
+        }
+        present_if_due();
+        if (emscripten_get_now() - last_yield_ms_ >= PAGE_FRAME_MS) {
+            emscripten_sleep(0);
+            yielded();
+        }
+    }
+
+    int finish(int status) override {
+        present();
+        hgl_page_ended(status);
+        return status;
+    }
+
+private:
+    uint64_t wall_us() const {
+        return machine_start_us_ + uint64_t((emscripten_get_now() - wall_start_ms_) * 1000);
+    }
+
+    void yielded() { last_yield_ms_ = emscripten_get_now(); }
+
+    void take_events() {
+        char code[32];
+        for (int kind; (kind = hgl_page_next_event(code, sizeof code)) >= 0;) {
+            if (kind == FOCUS_LOST) {
+                for (bool &d : down_) d = false;
+                set_held();
+            } else {
+                key(usage_of_code(code), kind != KEY_UP, kind == KEY_REPEAT);
+            }
+        }
+    }
+
+    // As the window front-end does with SDL's scancodes, which are usages too.
+    void key(uint8_t usage, bool pressed, bool repeat) {
+        if (usage == 0) return;
+        if (const UsModifier *mod = modifier_by_usage(usage)) {
+            if (mod->lock) {
+                if (pressed && !repeat) locks_ ^= mod->flag;
+            } else {
+                down_[usage - FIRST_MODIFIER_USAGE] = pressed;
+            }
+            set_held();
+            return;
+        }
+        const UsKey *k = key_by_usage(usage);
+        Keystroke s;
+        // Typematic repeats are keystrokes too, as on a PC.
+        if (pressed && k && keystroke_of(*k, held_ | locks_, &s))
+            machine_->push_key(s.scan, s.ascii, s.shift_flags);
+    }
+
+    void set_held() {
+        held_ = 0;
+        for (int i = 0; i < MODIFIER_USAGES; ++i)
+            if (down_[i])
+                if (const UsModifier *m = modifier_by_usage(uint8_t(FIRST_MODIFIER_USAGE + i)))
+                    held_ |= m->flag;
+        machine_->set_shift_flags(held_ | locks_);
+    }
+
+    void present_if_due() {
+        if (emscripten_get_now() - last_present_ms_ >= PAGE_FRAME_MS) present();
+    }
+
+    void present() {
+        last_present_ms_ = emscripten_get_now();
+        int w = 0, h = 0;
+        std::string rgb = screen_rgb(*machine_, font_, &w, &h);
+        if (w <= 0 || h <= 0) return;
+        rgba_.resize(size_t(w) * size_t(h) * 4);
+        const uint8_t *in = reinterpret_cast<const uint8_t *>(rgb.data());
+        uint8_t *out = rgba_.data();
+        for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i, in += 3, out += 4) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            out[3] = 0xFF;
+        }
+        hgl_page_present(rgba_.data(), w, h);
+    }
+
+    // The modifier keys' usages, 0xE0 (left Ctrl) to 0xE7 (right GUI).
+    static constexpr int FIRST_MODIFIER_USAGE = 0xE0, MODIFIER_USAGES = 8;
+
+    Machine *machine_ = nullptr;
+    std::vector<uint8_t> font_;
+    std::vector<uint8_t> rgba_;
+    double wall_start_ms_ = 0, last_yield_ms_ = 0, last_present_ms_ = 0;
+    uint64_t machine_start_us_ = 0;
+    uint64_t frame_ = 0;  // the machine frame shown last by a retrace wait
+    bool down_[MODIFIER_USAGES] = {};
+    uint8_t held_ = 0, locks_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Frontend> open_browser(std::string *error) {
+    std::string codes;
+    for (const KeyCode &k : key_codes()) {
+        if (!codes.empty()) codes += ' ';
+        codes += k.code;
+    }
+    if (!hgl_page_open(codes.c_str())) {
+        *error = "the page has no canvas";
+        return nullptr;
+    }
+    return std::make_unique<Browser>();
+}
+
+}  // namespace pc

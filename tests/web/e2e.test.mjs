@@ -1,0 +1,189 @@
+// The browser build end to end, in Debian's headless Chromium: programs on
+// the page, typed on the page's keyboard, must show what the same program
+// shows headless after the same keys, pixel for pixel.
+//
+//   scripts/web --build-only && (cd tests/web && npm ci && npm test)
+//
+// HGL_WEB_BUILD is the browser build (default build-web), with the host
+// build in its host/ folder; CHROMIUM the browser (default /usr/bin/chromium).
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { inflateSync } from 'node:zlib';
+import { chromium } from 'playwright-core';
+import { serve } from '../../web/serve.mjs';
+
+const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const WEB = resolve(process.env.HGL_WEB_BUILD || join(ROOT, 'build-web'));
+const HOST = join(WEB, 'host');
+const HOST_PROGRAMS = {
+  hello: join(HOST, 'examples/hello/hello'),
+  keyecho: join(HOST, 'tests/web/keyecho'),
+};
+const WORK = mkdtempSync(join(tmpdir(), 'hgl-web-'));
+// Long enough for a loaded machine to start a program; a settled page
+// matches at once.
+const SETTLE_MS = 20000;
+
+let server, browser;
+
+before(async () => {
+  for (const f of [join(WEB, 'site/index.html'), ...Object.values(HOST_PROGRAMS)])
+    assert.ok(existsSync(f), `${f} is missing: run scripts/web --build-only first`);
+  server = await serve(join(WEB, 'site'));
+  browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    args: ['--headless', '--disable-gpu', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--no-first-run'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  server?.close();
+});
+
+// An 8-bit RGB PNG as the headless front-end writes it (filter 0 on every row).
+function readPng(file) {
+  const png = readFileSync(file);
+  let width = 0, height = 0;
+  const idat = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at), type = png.toString('latin1', at + 4, at + 8);
+    const data = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      assert.deepEqual([data[8], data[9]], [8, 2], 'an 8-bit RGB picture');
+    }
+    if (type === 'IDAT') idat.push(data);
+    at += 12 + length;
+  }
+  const rows = inflateSync(Buffer.concat(idat));
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let y = 0; y < height; ++y) {
+    const row = y * (width * 3 + 1);
+    assert.equal(rows[row], 0, 'row filter 0');
+    rows.copy(rgb, y * width * 3, row + 1, row + 1 + width * 3);
+  }
+  return { width, height, rgb };
+}
+
+// Runs a program headless through a script; the screenshots it took, by name.
+function headless(program, name, script) {
+  const dir = mkdtempSync(join(WORK, `${name}-`));
+  writeFileSync(join(dir, 'script.txt'), script);
+  execFileSync(HOST_PROGRAMS[program], ['--headless', 'script.txt', '--drive', join(HOST, 'drive')],
+               { cwd: dir, stdio: ['ignore', 'ignore', 'inherit'] });
+  const shots = {};
+  for (const [, file] of script.matchAll(/^shot (\S+)$/gm)) shots[file] = readPng(join(dir, file));
+  return shots;
+}
+
+async function openPage(program) {
+  const page = await browser.newPage({ viewport: { width: 1400, height: 1100 } });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(`http://127.0.0.1:${server.address().port}/?program=${program}`);
+  page.errors = errors;
+  return page;
+}
+
+function canvasPicture(page) {
+  return page.evaluate(() => {
+    const c = document.getElementById('screen');
+    const rgba = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let bytes = '';
+    for (let i = 0; i < rgba.length; i += 4)
+      bytes += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
+    return { width: c.width, height: c.height, rgb: btoa(bytes) };
+  }).then((p) => ({ ...p, rgb: Buffer.from(p.rgb, 'base64') }));
+}
+
+// Waits until the canvas shows the picture; on failure says how far off it
+// is and leaves the canvas beside the expected shot.
+async function expectCanvas(page, expected, name) {
+  const deadline = Date.now() + SETTLE_MS;
+  let seen;
+  for (;;) {
+    seen = await canvasPicture(page);
+    if (seen.width === expected.width && seen.height === expected.height &&
+        seen.rgb.equals(expected.rgb))
+      return;
+    if (Date.now() > deadline) break;
+    await page.waitForTimeout(50);
+  }
+  let differing = 0;
+  if (seen.rgb.length === expected.rgb.length)
+    for (let i = 0; i < seen.rgb.length; i += 3)
+      if (seen.rgb.compare(expected.rgb, i, i + 3, i, i + 3) !== 0) ++differing;
+  const file = join(WORK, `${name}-page.png`);
+  const url = await page.evaluate(() => document.getElementById('screen').toDataURL());
+  writeFileSync(file, Buffer.from(url.split(',')[1], 'base64'));
+  assert.fail(`${name}: the canvas (${seen.width}x${seen.height}) is not the headless shot ` +
+              `(${expected.width}x${expected.height}); ${differing} pixels differ; ` +
+              `page errors: ${page.errors.join('; ') || 'none'}; the canvas is in ${file}`);
+}
+
+async function expectEnded(page, status) {
+  await page.waitForFunction((s) => document.body.dataset.status === String(s), status,
+                             { timeout: SETTLE_MS });
+}
+
+test('hello draws on the page what it draws headless, and Esc ends it', async () => {
+  const shots = headless('hello', 'hello', 'shot hello.png\nkey esc\n');
+  const page = await openPage('hello');
+  await expectCanvas(page, shots['hello.png'], 'hello');
+  await page.keyboard.press('Escape');
+  await expectEnded(page, 0);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+// Each row: what the page presses, and what the headless script says for
+// the same keystrokes. Between them every key of the PC that a program can
+// tell apart: both Shifts, Caps Lock, Ctrl, Alt, F-keys, the grey keys and
+// the keypad.
+const KEYS = [
+  [['KeyA'], 'key a'],
+  [['Shift+KeyA'], 'key lshift+a'],
+  [['+ShiftRight', 'KeyB', '-ShiftRight'], 'key rshift+b'],
+  [['CapsLock', 'KeyC', 'Shift+KeyC', 'CapsLock'], 'caps on\nkey c lshift+c\ncaps off'],
+  [['Shift+Space', '+ShiftRight', 'Space', '-ShiftRight'], 'key lshift+space rshift+space'],
+  [['F1', 'Shift+F1', 'Control+F5', 'Alt+F6', 'F11', 'F12'],
+   'key f1 lshift+f1 ctrl+f5 alt+f6 f11 f12'],
+  [['Control+KeyC', 'Alt+KeyX', 'Tab', 'Backspace', 'Enter'], 'key ctrl+c alt+x tab backspace enter'],
+  [['ArrowUp', 'Delete', 'PageDown', 'Numpad7', 'NumpadEnter', 'NumpadSubtract'],
+   'key up del pgdn kp7 kpenter kp-'],
+  [['Shift+Numpad7', 'Shift+KeyQ'], 'key lshift+kp7 lshift+q'],
+  [['Digit1', 'Shift+Digit1', 'Backquote', 'Semicolon', 'Shift+Quote', 'Slash'], "type 1!`;\"/"],
+];
+
+test('keys typed on the page reach the program as the same BIOS keystrokes', async () => {
+  const script = KEYS.map(([, s]) => s).join('\n') + '\nshot keys.png\nkey esc\n';
+  const shots = headless('keyecho', 'keys', script);
+
+  const page = await openPage('keyecho');
+  await page.waitForFunction(() => document.getElementById('status').textContent === '',
+                             null, { timeout: SETTLE_MS });
+  for (const [press] of KEYS) {
+    for (const key of press) {
+      if (key.startsWith('+')) await page.keyboard.down(key.slice(1));
+      else if (key.startsWith('-')) await page.keyboard.up(key.slice(1));
+      else await page.keyboard.press(key);
+      // One at a time, as a person types: the BIOS holds only a few.
+      await page.waitForTimeout(15);
+    }
+  }
+  await expectCanvas(page, shots['keys.png'], 'keys');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen',
+               'Tab and the F-keys left the focus on the screen');
+  await page.keyboard.press('Escape');
+  await expectEnded(page, 0);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
