@@ -74,6 +74,7 @@ struct Moment {
     uint16_t composing;              // the syllable in progress, 0 for none
     std::array<uint8_t, 72> cursor_bitmap;
     hgl::SelectionWindow selection;  // of the UI size, while a window is open
+    std::vector<uint16_t> list;      // the window's list then
     std::vector<uint8_t> page;
 };
 
@@ -130,6 +131,7 @@ protected:
         m.composing = hg_compose_code();
         std::memcpy(m.cursor_bitmap.data(), hgl::text_cursor.bitmap, 72);
         m.selection = hgl::screen.ui_text16 ? hgl::selection16 : hgl::selection24;
+        if (m.selection.list) m.list.assign(m.selection.list, m.selection.list + m.selection.count);
         m.page = page();
         return m;
     }
