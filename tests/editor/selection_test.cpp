@@ -277,6 +277,14 @@ TEST_F(Selection, SymbolInputOffersTheCurrentCategory) {
     typing("enter", [&] { r = hg_graphic_input(); });
     EXPECT_EQ(r, 0xD480);
     EXPECT_EQ(moments[0].list.size(), 126u);
+    // Titled with the category's name: the title bar is that of a window
+    // drawn directly with it.
+    hg_window w;
+    hg_define_window("zi그림"_johab, LEFT, TOP, RIGHT, BOTTOM, 19, 0x0701, 0x080F, 7, 3, 0, 0, &w);
+    ASSERT_EQ(hg_open_window(&w), 0);
+    for (int y = TOP + 3; y <= TOP + 4 + 19; ++y)
+        for (int x = LEFT + 3; x <= RIGHT - 3; ++x) ASSERT_EQ(moments[0].page[size_t(y) * W + x], at(x, y)) << x << ", " << y;
+    hg_close_window(&w);
 
     hgl::graphic_category = 1;
     typing("right enter", [&] { r = hg_graphic_input(); });
