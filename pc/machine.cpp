@@ -1,11 +1,17 @@
 // The machine: conventional memory, the host callbacks the library calls,
 // and the embedding API. The devices themselves live in their own files.
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <cstring>
 #include <thread>
 
 #include "pc/machine_c.h"
+
+#ifdef HGL_GUARD_FRAME_BUFFER
+#include <sanitizer/asan_interface.h>
+#include <sys/mman.h>
+#endif
 
 namespace pc {
 
@@ -45,7 +51,10 @@ void host_write_low(void *ctx, uint32_t linear, const void *src, size_t n) {
 }
 
 uint8_t *host_map_physical(void *ctx, uint32_t phys, uint32_t size) {
-    return vbe_map_physical(impl(ctx), phys, size);
+    Machine::Impl &m = impl(ctx);
+    uint8_t *mapped = vbe_map_physical(m, phys, size);
+    if (mapped) m.fence_mapping(mapped, size);
+    return mapped;
 }
 
 uint8_t host_port_in(void *ctx, uint16_t port) { return vga_port_in(impl(ctx), port); }
@@ -67,8 +76,7 @@ Machine::Impl::Impl(Machine &m, const Config &c)
     low = static_cast<uint8_t *>(std::calloc(LOW_SIZE, 1));
     vram_size = size_t(config.vram_kb) * 1024;
     aperture_size = vram_size > LFB_APERTURE ? vram_size : LFB_APERTURE;
-    // calloc: the untouched part of a large aperture costs no memory.
-    aperture = static_cast<uint8_t *>(std::calloc(aperture_size, 1));
+    allocate_aperture();
     if (!low || !aperture) throw std::bad_alloc();
 
     host.ctx = this;
@@ -89,8 +97,58 @@ Machine::Impl::Impl(Machine &m, const Config &c)
 
 Machine::Impl::~Impl() {
     std::free(low);
-    std::free(aperture);
+    release_aperture();
 }
+
+#ifdef HGL_GUARD_FRAME_BUFFER
+
+// The aperture sits between two inaccessible regions, so that a write
+// far before or after the frame buffer faults instead of landing in some
+// other block of ours.
+static constexpr size_t GUARD_BYTES = size_t(256) << 20;
+
+void Machine::Impl::allocate_aperture() {
+    aperture_size = (aperture_size + 4095) & ~size_t(4095);
+    void *region = mmap(nullptr, GUARD_BYTES + aperture_size + GUARD_BYTES, PROT_NONE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (region == MAP_FAILED) return;
+    aperture = static_cast<uint8_t *>(region) + GUARD_BYTES;
+    if (mprotect(aperture, aperture_size, PROT_READ | PROT_WRITE) != 0) {
+        munmap(region, GUARD_BYTES + aperture_size + GUARD_BYTES);
+        aperture = nullptr;
+    }
+}
+
+void Machine::Impl::release_aperture() {
+    if (!aperture) return;
+    // Poison left behind would be found by whatever is mapped here next.
+    ASAN_UNPOISON_MEMORY_REGION(aperture, aperture_size);
+    munmap(aperture - GUARD_BYTES, GUARD_BYTES + aperture_size + GUARD_BYTES);
+}
+
+// Between the end of the program's mapping and the end of the aperture,
+// every byte is poisoned (the card's own memory excepted, which the video
+// BIOS clears and the display reads), so a write just past the mapping is
+// reported where it happens.
+void Machine::Impl::fence_mapping(uint8_t *mapped, size_t size) {
+    ASAN_UNPOISON_MEMORY_REGION(aperture, aperture_size);
+    uint8_t *end = std::max(mapped + size, aperture + vram_size);
+    if (end < aperture + aperture_size)
+        ASAN_POISON_MEMORY_REGION(end, size_t(aperture + aperture_size - end));
+}
+
+#else
+
+// calloc: the untouched part of a large aperture costs no memory.
+void Machine::Impl::allocate_aperture() {
+    aperture = static_cast<uint8_t *>(std::calloc(aperture_size, 1));
+}
+
+void Machine::Impl::release_aperture() { std::free(aperture); }
+
+void Machine::Impl::fence_mapping(uint8_t *, size_t) {}
+
+#endif
 
 void Machine::Impl::read(uint32_t linear, void *dst, size_t n) const {
     auto *out = static_cast<uint8_t *>(dst);

@@ -70,6 +70,14 @@ struct Machine::Impl {
     size_t aperture_size = 0;
     size_t vram_size = 0;
 
+    // The aperture's memory. Built with HGL_GUARD_FRAME_BUFFER (the fuzz
+    // build), it lies between inaccessible guard regions, and whatever a
+    // mapping leaves of it past the card's memory is poisoned for
+    // AddressSanitizer; otherwise it is plain zeroed memory.
+    void allocate_aperture();
+    void release_aperture();
+    void fence_mapping(uint8_t *mapped, size_t size);
+
     // Video BIOS and display.
     Display display;
     int mode = 0x03;         // current mode number (0x03: text)

@@ -128,10 +128,12 @@ void hg_palette_grey(const uint8_t *source, uint8_t *destination) {
 
 void hg_palette_scale(const uint8_t *source, uint8_t *destination, int red, int green,
                       int blue) {
+    // In 64 bits: a component times any int percentage fits there, where
+    // in an int it would overflow; the byte kept is the same either way.
     for (int e = 0; e < PALETTE_BYTES; e += 3) {
-        destination[e] = uint8_t(source[e] * red / 100);
-        destination[e + 1] = uint8_t(source[e + 1] * green / 100);
-        destination[e + 2] = uint8_t(source[e + 2] * blue / 100);
+        destination[e] = uint8_t(int64_t(source[e]) * red / 100);
+        destination[e + 1] = uint8_t(int64_t(source[e + 1]) * green / 100);
+        destination[e + 2] = uint8_t(int64_t(source[e + 2]) * blue / 100);
     }
 }
 
