@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "hgl/core/context.h"
-#include "hgl/glyph/direct_put.h"
 #include "hgl/glyph/johab.h"
 #include "hgl/hgl.h"
 #include "hgl/text/attributes.h"
@@ -12,18 +11,6 @@
 namespace hgl {
 
 namespace {
-
-// Page cells take the shortcut when they can; the glyph puts are the
-// reference and take every cell the shortcut refuses.
-void page_bits(int x, int y, int width, int rows, const uint8_t *bits) {
-    if (!put_glyph_direct(x, y, width, rows, (width + 7) / 8, bits)) put_glyph_bits(x, y, width, rows, bits);
-}
-void page_glyph16(int x, int y, int rows, const uint8_t *bits) {
-    if (!put_glyph_direct(x, y, 16, rows, 2, bits)) put_glyph16(x, y, rows, bits);
-}
-void page_glyph12(int x, int y, int width, int rows, const uint8_t *bits) {
-    if (!put_glyph_direct(x, y, width, rows, 2, bits)) put_glyph12(x, y, width, rows, bits);
-}
 
 // What the plain renderers differ in: the glyph lookups of the size, the
 // glyph puts of the coordinate space, and the right-edge limit.
@@ -53,14 +40,14 @@ struct Text24 {
 
 struct Page16 : Text16 {
     static int limit() { return screen.screen_width; }
-    static void put_half(int x, int y) { page_bits(x, y, 8, 16, glyph_buffer); }
-    static void put_full(int x, int y) { page_glyph16(x, y, 16, glyph_buffer); }
+    static void put_half(int x, int y) { put_glyph_bits(x, y, 8, 16, glyph_buffer); }
+    static void put_full(int x, int y) { put_glyph16(x, y, 16, glyph_buffer); }
 };
 
 struct Page24 : Text24 {
     static int limit() { return screen.screen_width; }
-    static void put_half(int x, int y) { page_glyph12(x, y, 12, 24, glyph_buffer); }
-    static void put_full(int x, int y) { page_bits(x, y, 24, 24, glyph_buffer); }
+    static void put_half(int x, int y) { put_glyph12(x, y, 12, 24, glyph_buffer); }
+    static void put_full(int x, int y) { put_glyph_bits(x, y, 24, 24, glyph_buffer); }
 };
 
 struct Viewport16 : Text16 {
@@ -112,13 +99,13 @@ void draw_big16(int x, int y, const char *text, int mode) {
         if (c < 0x80) {
             Text16::half_glyph(c);
             enlarge16(1, mode, glyph_buffer, big);
-            page_bits(x, y, 8 * w, 16 * h, big);
+            put_glyph_bits(x, y, 8 * w, 16 * h, big);
             x += 8 * w;
         } else {
             const uint8_t s = *p++;
             Text16::full_glyph(c, s);
             enlarge16(2, mode, glyph_buffer, big);
-            page_bits(x, y, 16 * w, 16 * h, big);
+            put_glyph_bits(x, y, 16 * w, 16 * h, big);
             if (s == 0) return;
             x += 16 * w;
         }
@@ -162,7 +149,7 @@ void draw_big24(int x, int y, const char *text, int mode, const BigPuts &put) {
     }
 }
 
-constexpr BigPuts page_puts{page_bits, page_glyph16, page_glyph12};
+constexpr BigPuts page_puts{put_glyph_bits, put_glyph16, put_glyph12};
 constexpr BigPuts viewport_puts{put_glyph_bits_in_viewport, put_glyph16_in_viewport,
                                 put_glyph12_in_viewport};
 

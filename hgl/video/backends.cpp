@@ -5,13 +5,18 @@
 // transfer per visible row -> mapped_span. So a block is cut three times:
 // to its rectangle's visible part, to the page or the viewport, and to the
 // mapping; the last cut is what keeps hostile coordinates, page origins and
-// line strides from reaching past the frame buffer.
+// line strides from reaching past the frame buffer. A glyph put whose cell
+// one of these backends would draw whole skips the block and the cuts
+// (put_glyph); whole_cell asks mapped_span the same question first.
 #include "hgl/video/backends.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "hgl/core/context.h"
 #include "hgl/hgl.h"
@@ -102,7 +107,7 @@ void install_backends(bool transparent) {
     screen.viewport_put = transparent ? put_block_in_viewport_transparent : put_block_in_viewport_opaque;
 }
 
-// ---- Glyph expansion --------------------------------------------------------
+// ---- Glyph puts -------------------------------------------------------------
 
 void expand_glyph_reference(const uint8_t *bits, int row_bytes, int pixels, int rows,
                             uint8_t fg, uint8_t *out, int stride) {
@@ -117,149 +122,184 @@ void expand_glyph_reference(const uint8_t *bits, int row_bytes, int pixels, int 
 
 namespace {
 
-// Byte b spread to eight bytes, 0xFF where b has ink, in memory order
-// (bit 7 first), so one masked 64-bit store writes a whole source byte.
+// ---- The cell writer: a glyph straight into the frame buffer, in one pass.
+
+// Byte b spread to eight bytes, 0xFF where b has ink, in memory order (bit 7
+// first): one masked 64-bit store writes eight pixels.
 struct SpreadTable {
     uint64_t mask[256];
     constexpr SpreadTable() : mask{} {
-        for (int b = 0; b < 256; ++b) {
-            uint8_t bytes[8] = {};
-            for (int i = 0; i < 8; ++i) bytes[i] = (b & (0x80 >> i)) ? 0xFF : 0;
-            uint64_t m = 0;
-            for (int i = 7; i >= 0; --i) m = m << 8 | bytes[i];  // little-endian memory order
-            mask[b] = m;
-        }
+        for (int b = 0; b < 256; ++b)
+            for (int i = 0; i < 8; ++i)
+                if (b & (0x80 >> i)) mask[b] |= uint64_t(0xFF) << (8 * i);
     }
 };
 constexpr SpreadTable spread;
 static_assert(std::endian::native == std::endian::little, "the spread table assumes little-endian stores");
 
-}  // namespace
+constexpr uint64_t repeat(uint8_t v) { return 0x0101010101010101ull * v; }
 
-// Precondition of the whole-byte path: all eight pixels of the byte are
-// taken (8k + 8 <= pixels); a byte that straddles the cut, such as the
-// second byte of a 12-pixel row, falls back to the reference.
-void expand_glyph(const uint8_t *bits, int row_bytes, int pixels, int rows,
-                  uint8_t fg, uint8_t *out, int stride) {
-    const uint64_t ink = 0x0101010101010101ull * fg;
-    int whole = std::min(row_bytes, pixels / 8);
-    for (int r = 0; r < rows; ++r) {
-        const uint8_t *src = bits + r * row_bytes;
-        uint8_t *dst = out + int64_t(r) * stride;
-        for (int k = 0; k < whole; ++k) {
-            if (src[k] == 0) continue;
-            uint64_t m = spread.mask[src[k]], v;
-            std::memcpy(&v, dst + 8 * k, 8);
-            v = (v & ~m) | (ink & m);
-            std::memcpy(dst + 8 * k, &v, 8);
-        }
-        if (whole < row_bytes)
-            expand_glyph_reference(src + whole, row_bytes - whole, pixels - 8 * whole, 1, fg,
-                                   dst + 8 * whole, stride);
+// Passed by value: the frame buffer's bytes may alias anything, so colours
+// read through a reference would be read again after every store.
+struct Colours {
+    uint64_t ink, paper;              // fg_colour and the background, in every byte
+    uint64_t ink_drawn, paper_drawn;  // all ones where the transparent backend writes them (not 0)
+};
+
+// N pixels (8 or 4) from the high bits of b into dst.
+template <int N, bool Transparent>
+inline void put_group(uint8_t *dst, uint8_t b, Colours c) {
+    const uint64_t m = spread.mask[b];
+    const uint64_t v = c.paper ^ ((c.paper ^ c.ink) & m);
+    if (!Transparent) {
+        std::memcpy(dst, &v, N);
+        return;
+    }
+    // A byte without ink on a background that is not drawn leaves the page
+    // alone: in transparent text that is most of every glyph.
+    if (!b && !c.paper_drawn) return;
+    const uint64_t w = (m & c.ink_drawn) | (~m & c.paper_drawn);
+    uint64_t d = 0;
+    std::memcpy(&d, dst, N);
+    d = (d & ~w) | (v & w);
+    std::memcpy(dst, &d, N);
+}
+
+#if defined(__SSE2__)
+// Sixteen pixels from two bytes in one vector: each byte repeated eight
+// times, then each lane compared with its own bit.
+struct Colours16 {
+    __m128i ink, paper, ink_drawn, paper_drawn;
+    explicit Colours16(const Colours &c)
+        : ink(_mm_set1_epi64x(int64_t(c.ink))), paper(_mm_set1_epi64x(int64_t(c.paper))),
+          ink_drawn(_mm_set1_epi64x(int64_t(c.ink_drawn))), paper_drawn(_mm_set1_epi64x(int64_t(c.paper_drawn))) {}
+};
+
+template <bool Transparent>
+inline void put_group16(uint8_t *dst, uint8_t b0, uint8_t b1, const Colours16 &c) {
+    if (Transparent && !(b0 | b1) && !_mm_movemask_epi8(c.paper_drawn)) return;
+    const __m128i bit = _mm_setr_epi8(char(0x80), 0x40, 0x20, 0x10, 8, 4, 2, 1, char(0x80), 0x40, 0x20, 0x10, 8, 4, 2, 1);
+    __m128i x = _mm_cvtsi32_si128(b0 | b1 << 8);
+    x = _mm_unpacklo_epi8(x, x);
+    x = _mm_unpacklo_epi16(x, x);
+    x = _mm_unpacklo_epi32(x, x);
+    const __m128i m = _mm_cmpeq_epi8(_mm_and_si128(x, bit), bit);
+    const __m128i v = _mm_xor_si128(c.paper, _mm_and_si128(_mm_xor_si128(c.paper, c.ink), m));
+    if (!Transparent) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), v);
+        return;
+    }
+    const __m128i w = _mm_or_si128(_mm_and_si128(m, c.ink_drawn), _mm_andnot_si128(m, c.paper_drawn));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_or_si128(_mm_andnot_si128(w, d), _mm_and_si128(v, w)));
+}
+#endif
+
+// One instance per cell width: Whole bytes of eight pixels a row, then the
+// high half of one more when Half (the 12-pixel rows). Pairs of bytes go
+// sixteen pixels at a time where the machine has vectors.
+template <int Whole, bool Half, bool Transparent>
+void put_rows(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, Colours c) {
+    constexpr int ROW_BYTES = Whole + (Half ? 1 : 0);
+#if defined(__SSE2__)
+    const Colours16 c16(c);
+    constexpr int PAIRS = Whole / 2;
+#else
+    constexpr int PAIRS = 0;
+#endif
+    for (int r = 0; r < rows; ++r, row += stride, bits += ROW_BYTES) {
+#if defined(__SSE2__)
+        for (int k = 0; k < PAIRS; ++k) put_group16<Transparent>(row + 16 * k, bits[2 * k], bits[2 * k + 1], c16);
+#endif
+        for (int k = 2 * PAIRS; k < Whole; ++k) put_group<8, Transparent>(row + 8 * k, bits[k], c);
+        if (Half) put_group<4, Transparent>(row + 8 * Whole, uint8_t(bits[Whole] & 0xF0), c);
     }
 }
 
-namespace {
-
-// Where a glyph may skip the pixel block and be expanded straight into the
-// frame buffer: the slot is one of ours, the glyph lies wholly inside what
-// that slot would draw (page, or viewport by its rules) and inside the
-// mapping, and the put would write every pixel of it as the reference
-// does (opaque; or transparent with a zero background and a non-zero ink,
-// where only the ink is written). Returns the glyph's top-left byte, or
-// nullptr to take the reference path.
-uint8_t *direct_target(PutBlock slot, int x, int y, int width, int rows, uint8_t paper,
-                       uint8_t ink, bool *opaque) {
-    bool page = slot == put_block_opaque || slot == put_block_transparent;
-    bool viewport = slot == put_block_in_viewport_opaque || slot == put_block_in_viewport_transparent;
-    *opaque = slot == put_block_opaque || slot == put_block_in_viewport_opaque;
-    if ((!page && !viewport) || (!*opaque && (paper != 0 || ink == 0))) return nullptr;
-    if (screen.line_stride <= 0) return nullptr;
-    int64_t left = x, top = y;
-    if (page) {
-        if (left < 0 || top < 0 || left + width > screen.screen_width ||
-            top + rows > screen.screen_height)
-            return nullptr;
-    } else {
-        left += screen.viewport_left, top += screen.viewport_top;
-        if (left >= screen.viewport_right || top >= screen.viewport_bottom ||
-            left < screen.viewport_left || top < screen.viewport_top ||
-            left + width > int64_t(screen.viewport_right) + 1 ||
-            top + rows > int64_t(screen.viewport_bottom) + 1)
-            return nullptr;
-    }
-    int64_t first = page_offset(left, top), end = page_offset(left + width, top + rows - 1);
-    Span span = mapped_span(first, end - first);
-    if (span.begin != first || span.end != end) return nullptr;
-    return screen.frame_buffer + first;
-}
-
-// The direct writer: one instance per cell width, Whole bytes of eight
-// pixels a row, then the high half of one more byte when Half (12-pixel
-// rows). Opaque rows get every pixel, ink or paper, in one store per eight;
-// transparent rows (zero paper, non-zero ink) only their ink.
-template <int Whole, bool Half, bool Opaque>
-void write_cell(uint8_t *row, int64_t stride, const uint8_t *bits, int row_bytes, int rows,
-                uint64_t ink, uint64_t paper) {
-    auto group = [&](uint8_t *dst, uint8_t b, size_t n) {
-        if (!Opaque && b == 0) return;
-        const uint64_t m = spread.mask[b];
-        uint64_t v = paper ^ ((paper ^ ink) & m);
-        if (!Opaque) {
-            uint64_t d;
-            std::memcpy(&d, dst, n);
-            v = (d & ~m) | (ink & m);
-        }
-        std::memcpy(dst, &v, n);
-    };
-    for (int r = 0; r < rows; ++r, row += stride, bits += row_bytes) {
-        for (int k = 0; k < Whole; ++k) group(row + 8 * k, bits[k], 8);
-        if (Half) group(row + 8 * Whole, uint8_t(bits[Whole] & 0xF0), 4);
-    }
-}
-
-template <bool Opaque>
-bool write_direct(int width, uint8_t *row, int64_t stride, const uint8_t *bits, int row_bytes,
-                  int rows, uint64_t ink, uint64_t paper) {
+template <bool Transparent>
+void put_cell(int width, uint8_t *row, int64_t stride, const uint8_t *bits, int rows, Colours c) {
     switch (width) {
-    case 8: write_cell<1, false, Opaque>(row, stride, bits, row_bytes, rows, ink, paper); return true;
-    case 12: write_cell<1, true, Opaque>(row, stride, bits, row_bytes, rows, ink, paper); return true;
-    case 16: write_cell<2, false, Opaque>(row, stride, bits, row_bytes, rows, ink, paper); return true;
-    case 24: write_cell<3, false, Opaque>(row, stride, bits, row_bytes, rows, ink, paper); return true;
-    case 32: write_cell<4, false, Opaque>(row, stride, bits, row_bytes, rows, ink, paper); return true;
-    case 48: write_cell<6, false, Opaque>(row, stride, bits, row_bytes, rows, ink, paper); return true;
-    default: return false;
+    case 8: return put_rows<1, false, Transparent>(row, stride, bits, rows, c);
+    case 12: return put_rows<1, true, Transparent>(row, stride, bits, rows, c);
+    case 16: return put_rows<2, false, Transparent>(row, stride, bits, rows, c);
+    case 24: return put_rows<3, false, Transparent>(row, stride, bits, rows, c);
+    case 32: return put_rows<4, false, Transparent>(row, stride, bits, rows, c);
+    case 48: return put_rows<6, false, Transparent>(row, stride, bits, rows, c);
     }
 }
 
-// The cell widths the direct writer has an instance for: every cell the
-// renderers draw, plain or enlarged.
-constexpr bool direct_width(int width, int row_bytes, int pixels) {
+// The cell widths the writer has an instance for: every cell the renderers
+// draw, plain or enlarged, with the row layout the writer assumes.
+constexpr bool writer_has(int width, int row_bytes, int pixels) {
     return pixels == width && row_bytes == (width + 7) / 8 &&
            (width == 8 || width == 12 || width == 16 || width == 24 || width == 32 || width == 48);
 }
 
-// Fills `fill` bytes of the pixel block with the background, expands the
-// glyph into it and hands width x rows of it to the slot; or, where
-// direct_target and the writer allow, gives the same pixels straight to
-// the page.
+// The first byte of a cell that the slot would draw whole, or nullptr.
+// Whole means: inside the page (page slots) or inside the viewport by its
+// rules (viewport slots, including that a block starting on its last column
+// or row is not drawn), and every byte of every row inside the mapping.
+uint8_t *whole_cell(bool viewport, int x, int y, int width, int rows) {
+    int64_t left = x, top = y;
+    if (!viewport) {
+        if (left < 0 || top < 0 || left + width > screen.screen_width || top + rows > screen.screen_height)
+            return nullptr;
+    } else {
+        left += screen.viewport_left, top += screen.viewport_top;
+        if (left >= screen.viewport_right || top >= screen.viewport_bottom || left < screen.viewport_left ||
+            top < screen.viewport_top || left + width > int64_t(screen.viewport_right) + 1 ||
+            top + rows > int64_t(screen.viewport_bottom) + 1)
+            return nullptr;
+    }
+    // With rows going down the buffer, the cell's bytes all lie between its
+    // first byte and the end of its last row.
+    if (screen.line_stride <= 0) return nullptr;
+    const int64_t first = page_offset(left, top), end = page_offset(left + width, top + rows - 1);
+    const Span span = mapped_span(first, end - first);
+    if (span.begin != first || span.end != end) return nullptr;
+    return screen.frame_buffer + first;
+}
+
+// The glyph put. The reference is the pipeline as written: fill the pixel
+// block with the background, expand the ink a pixel at a time, hand the
+// block to the slot, which clips and copies it.
+//
+// The fast path writes the same pixels straight into the frame buffer, in
+// one pass, without the pixel block. Its preconditions:
+//   - the slot is one of the four backends of this file (a caller's slot
+//     always gets the block);
+//   - the writer has an instance for the cell (writer_has);
+//   - the slot would draw the cell whole (whole_cell): nothing to clip.
+// Then the pixels are the reference's: ink in fg_colour, the rest in the
+// background the block would be filled with, and for the transparent pair
+// every 0 byte, ink or background, left unwritten. Every other put takes
+// the reference.
+//
+// On the fast path the pixel block is not filled: it keeps the last block
+// that went to a slot. Nothing outside this file reads it; a caller's slot,
+// the only other reader, always takes the reference.
 void put_glyph(PutBlock slot, int x, int y, int width, int rows, const uint8_t *bits,
                int row_bytes, int pixels, int fill) {
     if (width <= 0 || rows <= 0 || int64_t(width) * rows > PIXEL_BLOCK_SIZE) return;
     const uint8_t paper = uint8_t(screen.transparent_mode ? 0 : screen.bg_colour);
     const uint8_t ink = uint8_t(screen.fg_colour);
     pixels = std::min(pixels, width);
-    bool opaque;
-    if (direct_width(width, row_bytes, pixels))
-        if (uint8_t *dst = direct_target(slot, x, y, width, rows, paper, ink, &opaque)) {
-            const uint64_t ink8 = 0x0101010101010101ull * ink, paper8 = 0x0101010101010101ull * paper;
-            if (opaque ? write_direct<true>(width, dst, screen.line_stride, bits, row_bytes, rows, ink8, paper8)
-                       : write_direct<false>(width, dst, screen.line_stride, bits, row_bytes, rows, ink8, paper8))
-                return;
+
+    const bool page = slot == put_block_opaque || slot == put_block_transparent;
+    const bool viewport = slot == put_block_in_viewport_opaque || slot == put_block_in_viewport_transparent;
+    if ((page || viewport) && writer_has(width, row_bytes, pixels))
+        if (uint8_t *cell = whole_cell(viewport, x, y, width, rows)) {
+            const Colours c{repeat(ink), repeat(paper), ink ? ~0ull : 0, paper ? ~0ull : 0};
+            if (slot == put_block_transparent || slot == put_block_in_viewport_transparent)
+                put_cell<true>(width, cell, screen.line_stride, bits, rows, c);
+            else
+                put_cell<false>(width, cell, screen.line_stride, bits, rows, c);
+            return;
         }
+
     fill = std::min(std::max(fill, width * rows), PIXEL_BLOCK_SIZE);
     std::memset(pixel_block, paper, size_t(fill));
-    expand_glyph(bits, row_bytes, pixels, rows, ink, pixel_block, width);
+    expand_glyph_reference(bits, row_bytes, pixels, rows, ink, pixel_block, width);
     if (slot) slot(x, y, int(int64_t(x) + width), int(int64_t(y) + rows), pixel_block);
 }
 

@@ -26,9 +26,10 @@ constexpr int PIXEL_BLOCK_SIZE = 2304;  // 48 x 48
 extern uint8_t pixel_block[PIXEL_BLOCK_SIZE];
 
 // Glyph puts. Bitmaps are MSB-leftmost rows; width x rows must fit the
-// pixel block (at most 2304 pixels), otherwise nothing is drawn. A glyph
-// that one of the library's own backends would draw whole is expanded
-// straight into the page, giving the same pixels without the pixel block.
+// pixel block (at most 2304 pixels), otherwise nothing is drawn. A cell
+// that one of the library's own backends would draw whole is written
+// straight into the frame buffer, with the same pixels and without the
+// pixel block (backends.cpp states the preconditions).
 //   put_glyph_bits: width pixels a row in (width + 7) / 8 bytes.
 //   put_glyph16:    16 pixels a row in 2 bytes.
 //   put_glyph12:    12 pixels a row in 2 bytes (the low 4 bits of the second are unused).
@@ -39,16 +40,12 @@ void put_glyph16_in_viewport(int x, int y, int rows, const uint8_t *bits);
 void put_glyph12(int x, int y, int width, int rows, const uint8_t *bits);
 void put_glyph12_in_viewport(int x, int y, int width, int rows, const uint8_t *bits);
 
-// Glyph expansion: the ink bits of a bitmap of `rows` rows, `row_bytes`
-// bytes each, written as `fg` into out (rows `stride` bytes apart); only
-// the first `pixels` pixels of a row are taken, and out keeps its other
-// bytes. The reference works a pixel at a time; the fast one a byte at a
-// time through a table, and is what the glyph puts use. Both must give
-// the same bytes for every input.
+// The reference expansion, a pixel at a time: the ink bits of a bitmap of
+// `rows` rows, `row_bytes` bytes each, written as `fg` into out (rows
+// `stride` bytes apart); only the first `pixels` pixels of a row are taken,
+// and out keeps its other bytes.
 void expand_glyph_reference(const uint8_t *bits, int row_bytes, int pixels, int rows,
                             uint8_t fg, uint8_t *out, int stride);
-void expand_glyph(const uint8_t *bits, int row_bytes, int pixels, int rows,
-                  uint8_t fg, uint8_t *out, int stride);
 
 // The saved-area stack: how deep it may go.
 constexpr int SAVE_STACK_DEPTH = 50;

@@ -4,6 +4,7 @@
 // are all checked at every edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <random>
@@ -11,6 +12,7 @@
 
 #include "hgl/core/context.h"
 #include "hgl/hgl.h"
+#include "hgl/text/attributes.h"
 #include "hgl/video/backends.h"
 #include "tests/video/frame_fixture.h"
 
@@ -220,23 +222,6 @@ TEST(BlockPut, HostileGeometryStaysInsideMapping) {
 
 // ---- Glyph puts -------------------------------------------------------------
 
-TEST(GlyphExpansion, FastMatchesReference) {
-    std::mt19937 rng(4);
-    for (int row_bytes = 1; row_bytes <= 6; ++row_bytes)
-        for (int pixels : {8 * row_bytes, 8 * row_bytes - 4, 8 * row_bytes - 7, 8 * row_bytes - 1})
-            for (int rows : {1, 16, 24, 48}) {
-                if (pixels * rows > hgl::PIXEL_BLOCK_SIZE) continue;
-                std::vector<uint8_t> bits(size_t(row_bytes * rows));
-                for (auto &b : bits) b = uint8_t(rng() & 0xFF & (rng() % 4 ? 0xFF : 0));  // some zero bytes
-                std::vector<uint8_t> a(size_t(pixels * rows) + 8), b;
-                for (auto &p : a) p = uint8_t(rng());
-                b = a;
-                hgl::expand_glyph_reference(bits.data(), row_bytes, pixels, rows, 0x5A, a.data(), pixels);
-                hgl::expand_glyph(bits.data(), row_bytes, pixels, rows, 0x5A, b.data(), pixels);
-                ASSERT_EQ(a, b) << row_bytes << " bytes a row, " << pixels << " pixels, " << rows << " rows";
-            }
-}
-
 // The glyph puts hand their block to the slot; a slot that records it
 // shows exactly what they built.
 struct Captured {
@@ -299,57 +284,183 @@ TEST(GlyphPut, ExpandsInkAndBackgroundIntoSlot) {
     hg_set_transparent(0);
 }
 
-// Slots that are not the library's own make every glyph take the pixel
-// block; the pixels on the page must be the same either way.
+// ---- The fast glyph put against the reference -------------------------------
+//
+// A glyph put through one of the library's own slots may take the fast path;
+// through a slot that only forwards to the same backend it always takes the
+// reference (pixel block, per-pixel expansion, clipping slot). Both must
+// leave the frame the same, byte for byte, the bytes around the mapping
+// included.
+
 void wrapped_opaque(int a, int b, int c, int d, const uint8_t *p) { hgl::put_block_opaque(a, b, c, d, p); }
 void wrapped_transparent(int a, int b, int c, int d, const uint8_t *p) { hgl::put_block_transparent(a, b, c, d, p); }
 void wrapped_vp_opaque(int a, int b, int c, int d, const uint8_t *p) { hgl::put_block_in_viewport_opaque(a, b, c, d, p); }
 void wrapped_vp_transparent(int a, int b, int c, int d, const uint8_t *p) { hgl::put_block_in_viewport_transparent(a, b, c, d, p); }
 
-TEST(GlyphPut, StraightToPageMatchesPixelBlockPath) {
-    constexpr int PW = 64, PH = 56, PSTRIDE = 72;
+// The slots of the pair, or their forwarding twins.
+void install_slots(bool transparent, bool reference) {
+    hgl::install_backends(transparent);
+    if (reference) {
+        screen.screen_put = transparent ? wrapped_transparent : wrapped_opaque;
+        screen.viewport_put = transparent ? wrapped_vp_transparent : wrapped_vp_opaque;
+    }
+}
+
+struct Put {
+    const char *name;
+    void (*put)(int x, int y, const uint8_t *bits);
+    bool viewport;
+};
+
+// Every cell the renderers draw (plain and enlarged, page and viewport),
+// the one-row cell that can start on the viewport's last row, and widths
+// the fast path has no instance for.
+const Put PUTS[] = {
+    {"bits 8x16", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits(x, y, 8, 16, b); }, false},
+    {"glyph16 16x16", [](int x, int y, const uint8_t *b) { hgl::put_glyph16(x, y, 16, b); }, false},
+    {"bits 24x24", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits(x, y, 24, 24, b); }, false},
+    {"glyph12 12x24", [](int x, int y, const uint8_t *b) { hgl::put_glyph12(x, y, 12, 24, b); }, false},
+    {"bits 16x32", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits(x, y, 16, 32, b); }, false},
+    {"bits 32x32", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits(x, y, 32, 32, b); }, false},
+    {"bits 12x48", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits(x, y, 12, 48, b); }, false},
+    {"glyph16 16x48", [](int x, int y, const uint8_t *b) { hgl::put_glyph16(x, y, 48, b); }, false},
+    {"bits 48x48", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits(x, y, 48, 48, b); }, false},
+    {"bits 20x16", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits(x, y, 20, 16, b); }, false},
+    {"glyph12 8x24", [](int x, int y, const uint8_t *b) { hgl::put_glyph12(x, y, 8, 24, b); }, false},
+    {"viewport bits 8x16", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits_in_viewport(x, y, 8, 16, b); }, true},
+    {"viewport glyph16 16x16", [](int x, int y, const uint8_t *b) { hgl::put_glyph16_in_viewport(x, y, 16, b); }, true},
+    {"viewport glyph16 16x1", [](int x, int y, const uint8_t *b) { hgl::put_glyph16_in_viewport(x, y, 1, b); }, true},
+    {"viewport bits 24x24", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits_in_viewport(x, y, 24, 24, b); }, true},
+    {"viewport glyph12 12x24", [](int x, int y, const uint8_t *b) { hgl::put_glyph12_in_viewport(x, y, 12, 24, b); }, true},
+    {"viewport bits 48x48", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits_in_viewport(x, y, 48, 48, b); }, true},
+};
+
+// A page 96 x 80 in rows of 104 bytes, with a viewport that a 48 x 48 cell
+// fits in; cells are placed across every edge of both.
+constexpr int GW = 96, GH = 80, GSTRIDE = 104;
+constexpr int VL = 6, VT = 4, VR = 70, VB = 60;
+constexpr int GLYPH_PLACES[] = {-20, -1, 0, 1, 16, 17, 23, 41, 47, 48, 49, 64, 79};
+
+struct ColourCase {
+    int word, transparent_mode;
+    bool transparent_slots;
+};
+constexpr ColourCase COLOUR_CASES[] = {
+    {0x970F, 0, false}, {0x970F, 1, true},
+    {0x0000, 0, false}, {0x000F, 0, false}, {0x9700, 0, false},  // colour 0 as paper, as ink
+    {0x0000, 1, true}, {0x0500, 1, true},                          // ink 0 in transparent mode draws nothing
+    {0x970F, 1, false},  // transparent mode with the opaque pair, as after a mode change
+    {0x970F, 0, true}, {0x9700, 0, true},  // the transparent pair with a drawn background
+};
+
+// Glyph bits as the renderers hand them over: noise with empty bytes, then
+// the attribute step's work on it (bold and underline; every effect, with
+// reverse turning empty bytes into full ones).
+std::vector<uint8_t> glyph_bits(int attr) {
     std::mt19937 rng(7);
     std::vector<uint8_t> bits(6 * 48);
     for (auto &b : bits) b = uint8_t(rng() % 3 ? rng() : 0);
-    struct Colours {
-        int word, transparent_mode;
-        bool transparent_slots;
-    } const colour_cases[] = {
-        {0x970F, 0, false}, {0x970F, 1, true}, {0x0000, 1, true}, {0x000F, 0, false},
-        {0x0500, 1, true},  // ink 0 in transparent mode draws nothing
-        {0x970F, 1, false}, // transparent mode with the opaque pair, as after a mode change
-        {0x970F, 0, true},
+    for (size_t k = 0; k + 72 <= bits.size(); k += 72) hgl::apply_attributes_to(bits.data() + k, 72, 1, attr);
+    return bits;
+}
+
+TEST(GlyphPut, FastPathGivesTheReferencePixels) {
+    struct Page {
+        int origin_x, origin_y;
+        size_t mapped;
     };
-    const int places[] = {-20, -3, 0, 1, 5, 15, 16, 17, 30, 40, 48, 56, 60};
-    for (const GlyphCase &c : GLYPH_CASES)
-        for (Colours col : colour_cases)
-            for (int px : places)
-                for (int py : places)
-                    for (int origin : {0, 3})
-                    for (size_t mapped : {size_t(PSTRIDE * PH), size_t(PSTRIDE * 30 + 20)}) {
-                        std::vector<uint8_t> pages[2];
-                        for (int pass = 0; pass < 2; ++pass) {
-                            Frame f(PW, PH, PSTRIDE, mapped);
-                            for (size_t i = 0; i < mapped; ++i) f.mapped_bytes()[i] = uint8_t(i * 7);
-                            screen.viewport_left = 6, screen.viewport_top = 4;
-                            screen.viewport_right = 40, screen.viewport_bottom = 35;
-                            hg_set_colour(col.word);
-                            hgl::install_backends(col.transparent_slots);
-                            screen.transparent_mode = col.transparent_mode;
-                            if (pass == 1) {
-                                screen.screen_put = col.transparent_slots ? wrapped_transparent : wrapped_opaque;
-                                screen.viewport_put = col.transparent_slots ? wrapped_vp_transparent : wrapped_vp_opaque;
+    constexpr Page PAGES[] = {
+        {0, 0, size_t(GSTRIDE) * GH},
+        {3, 2, size_t(GSTRIDE) * GH},
+        {-2, -1, size_t(GSTRIDE) * GH},       // a page origin before the frame's first byte
+        {0, 0, size_t(GSTRIDE) * 50 + 20},   // the mapping ends inside the page, mid-row
+    };
+    for (Page page : PAGES) {
+        Frame f(GW, GH, GSTRIDE, page.mapped);
+        for (size_t i = 0; i < page.mapped; ++i) f.mapped_bytes()[i] = uint8_t(i * 7);
+        const std::vector<uint8_t> before = f.bytes;
+        screen.page_origin_x = page.origin_x, screen.page_origin_y = page.origin_y;
+        screen.viewport_left = VL, screen.viewport_top = VT;
+        screen.viewport_right = VR, screen.viewport_bottom = VB;
+        std::vector<uint8_t> after[2];
+        for (int attr : {0, ATTR_BOLD | ATTR_UNDERLINE, 0x3F}) {
+            const std::vector<uint8_t> bits = glyph_bits(attr);
+            for (const Put &p : PUTS)
+                for (ColourCase col : COLOUR_CASES)
+                    for (int px : GLYPH_PLACES)
+                        for (int py : GLYPH_PLACES) {
+                            for (int reference = 0; reference < 2; ++reference) {
+                                std::memcpy(f.bytes.data(), before.data(), before.size());
+                                hg_set_colour(col.word);
+                                install_slots(col.transparent_slots, reference);
+                                screen.transparent_mode = col.transparent_mode;
+                                p.put(px, py, bits.data());
+                                after[reference] = f.bytes;
                             }
-                            // Short glyphs so that the viewport's bottom edge can be met.
-                            int rows = c.viewport ? 16 : 48;
-                            screen.page_origin_x = origin, screen.page_origin_y = origin;
-                            c.put(bits.data(), rows, px, py);
-                            pages[pass] = f.bytes;
-                            ASSERT_TRUE(f.guards_intact());
+                            ASSERT_EQ(after[0], after[1])
+                                << p.name << " attr " << attr << " colours " << std::hex << col.word << std::dec
+                                << " mode " << col.transparent_mode << " slots " << col.transparent_slots
+                                << " origin " << page.origin_x << "," << page.origin_y << " mapped "
+                                << page.mapped << " at " << px << "," << py;
+                            // The bytes around the mapping: as before, canaries.
+                            ASSERT_TRUE(std::equal(before.begin(), before.begin() + GUARD, after[0].begin()) &&
+                                        std::equal(before.end() - GUARD, before.end(), after[0].end() - GUARD))
+                                << p.name << " wrote outside the mapping at " << px << "," << py;
                         }
-                        ASSERT_EQ(pages[0], pages[1]) << c.name << " colours " << std::hex << col.word
-                                                      << " at " << std::dec << px << "," << py;
-                    }
+        }
+    }
+    hg_set_transparent(0);
+}
+
+// Which puts take the fast path. It leaves the pixel block alone, so a
+// sentinel there tells the paths apart.
+TEST(GlyphPut, FastPathOnlyForCellsTheSlotDrawsWhole) {
+    const std::vector<uint8_t> bits = glyph_bits(0);
+    struct Case {
+        const char *what;
+        const Put &put;
+        int x, y;
+        bool transparent = false;
+        size_t mapped = size_t(GSTRIDE) * GH;
+        int origin_x = 0, stride = GSTRIDE;
+        hgl::PutBlock slot = nullptr;  // replaces the slot the put draws through
+    };
+    const Put &bits8 = PUTS[0], &glyph16 = PUTS[1], &bits24 = PUTS[2], &odd = PUTS[9];
+    const Put &vp16 = PUTS[12], &vp16_row = PUTS[13];
+    const struct {
+        Case c;
+        bool fast;
+    } cases[] = {
+        {{"inside", glyph16, 10, 10}, true},
+        {{"transparent", glyph16, 10, 10, true}, true},
+        {{"on the right and bottom edges", bits24, GW - 24, GH - 24}, true},
+        {{"left of the page", bits8, -1, 10}, false},
+        {{"above the page", bits8, 10, -1}, false},
+        {{"past the right edge", glyph16, GW - 15, 10}, false},
+        {{"past the bottom edge", glyph16, 10, GH - 15}, false},
+        {{"last byte past the mapping", bits24, GW - 24, GH - 24, false, size_t(GSTRIDE) * (GH - 1) + GW - 1}, false},
+        {{"page origin before the frame", glyph16, 0, 0, false, size_t(GSTRIDE) * GH, -1}, false},
+        {{"rows going up", glyph16, 10, 10, false, size_t(GSTRIDE) * GH, 0, -GSTRIDE}, false},
+        {{"a caller's slot", glyph16, 10, 10, false, size_t(GSTRIDE) * GH, 0, GSTRIDE, capture}, false},
+        {{"no instance for the width", odd, 10, 10}, false},
+        {{"viewport, on its right and bottom edges", vp16, VR - VL - 15, VB - VT - 15}, true},
+        {{"viewport, past its right edge", vp16, VR - VL - 14, 10}, false},
+        {{"viewport, left of it", vp16, -1, 10}, false},
+        {{"viewport, starting on its last row", vp16_row, 10, VB - VT}, false},
+        {{"viewport, one row above its last", vp16_row, 10, VB - VT - 1}, true},
+    };
+    for (const auto &[c, fast] : cases) {
+        Frame f(GW, GH, GSTRIDE, c.mapped);
+        screen.line_stride = c.stride;
+        screen.page_origin_x = c.origin_x;
+        screen.viewport_left = VL, screen.viewport_top = VT, screen.viewport_right = VR, screen.viewport_bottom = VB;
+        hg_set_colour(0x970F);
+        hg_set_transparent(c.transparent);
+        if (c.slot) (c.put.viewport ? screen.viewport_put : screen.screen_put) = c.slot;
+        std::memset(hgl::pixel_block, 0xA7, sizeof hgl::pixel_block);
+        c.put.put(c.x, c.y, bits.data());
+        EXPECT_EQ(hgl::pixel_block[0] == 0xA7, fast) << c.what;
+    }
     hg_set_transparent(0);
 }
 
