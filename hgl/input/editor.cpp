@@ -127,10 +127,10 @@ void hg_reset_input(void) {
 }
 
 void hg_edit_insert(uint16_t c) {
-    if (!edit.text) return;
+    if (!edit.text || c == 0) return;  // a zero would end the text
     const int n = c >= 0x8000 ? 2 : 1;
     edit.redraw = 1;
-    if (c == 0 || edit.length + n > edit.capacity) {
+    if (edit.length + n > edit.capacity) {
         hg_reset_input();
         return;
     }
@@ -172,9 +172,13 @@ int hg_read_hangul_key(int x, int y, int flags, uint16_t *code, uint16_t cell) {
     while (result == HANGUL_KEY_NONE) {
         if (next_syllable_waiting) {
             next_syllable_waiting = false;
-            *code = hg_compose_code();
-            result = HANGUL_KEY_STARTED;
-            break;
+            // The carried keys may not have begun one, if the layout
+            // changed in between.
+            if (composing()) {
+                *code = hg_compose_code();
+                result = HANGUL_KEY_STARTED;
+                break;
+            }
         }
         blink_cursor(x, y, cell);
         if (!hg_key_waiting()) {
