@@ -129,7 +129,7 @@ int select_code(const Geometry &g, SelectionWindow &s, const uint16_t *list, int
     s.x0 = (columns - 21) / 2;
     s.y0 = (screen.screen_height - g.title_height - SELECT_ROWS * g.row) / 2;
     hg_window window;
-    hg_define_window(title, g.unit * s.x0, s.y0, g.unit * (s.x0 + 23) - g.right_trim,
+    hg_define_window(title ? title : "", g.unit * s.x0, s.y0, g.unit * (s.x0 + 23) - g.right_trim,
                      s.y0 + SELECT_ROWS * g.row + g.bottom_extra, g.title_height, 0x0701, 0x080F,
                      BACKGROUND, 3, 0, 1, &window);
     // Without its window nothing was drawn, and there is nothing to close.
@@ -188,6 +188,7 @@ int hg_select_code24(const uint16_t *list, int count, const char *title) {
 }
 
 uint16_t hg_hanja_dictionary(const char *p) {
+    if (!p) return 0;
     const uint16_t code = uint16_t(static_cast<unsigned char>(p[0]) << 8 | static_cast<unsigned char>(p[1]));
     const int row = hg_find_reading(code);
     if (row < 0) return code;
