@@ -21,7 +21,7 @@ constexpr uint16_t FILLER = 0xD931;
 
 }  // namespace
 
-//                                                       name                       first   count
+// Name, first code, list entries (fillers included); the menu's order.
 constexpr GraphicCategory graphic_categories[GRAPHIC_CATEGORIES] = {
     {"zi그림"_johab, 0xD480, 126},             // the picture set, consecutive
     {"도형문자"_johab, 0xD931, 165},           // rows 1, 2: symbols (94 + 2 + 69)
