@@ -5,13 +5,13 @@
 //   scripts/web --build-only && (cd tests/web && npm ci && npm test)
 //
 // HGL_WEB_BUILD is the browser build (default build-web), with the host
-// build in its host/ folder; CHROMIUM the browser (default /usr/bin/chromium).
+// build in its host/ folder; CHROMIUM the browser (default: chromium on PATH).
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { accessSync, constants, existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { dirname, join, resolve } from 'node:path';
+import { delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
@@ -21,6 +21,8 @@ const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const WEB = resolve(process.env.HGL_WEB_BUILD || join(ROOT, 'build-web'));
 const HOST = join(WEB, 'host');
 const HOST_PROGRAMS = {
+  hgshow: join(HOST, 'bin/hgshow'),
+  hgshow2: join(HOST, 'bin/hgshow2'),
   hello: join(HOST, 'examples/hello/hello'),
   keyecho: join(HOST, 'tests/web/keyecho'),
 };
@@ -29,6 +31,17 @@ const WORK = mkdtempSync(join(tmpdir(), 'hgl-web-'));
 // matches at once.
 const SETTLE_MS = 20000;
 
+function chromiumPath() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    try {
+      accessSync(join(dir, 'chromium'), constants.X_OK);
+      return join(dir, 'chromium');
+    } catch {}
+  }
+  assert.fail('no chromium on PATH (scripts/deps installs it), nor CHROMIUM set');
+}
+
 let server, browser;
 
 before(async () => {
@@ -36,8 +49,9 @@ before(async () => {
     assert.ok(existsSync(f), `${f} is missing: run scripts/web --build-only first`);
   server = await serve(join(WEB, 'site'));
   browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--headless', '--disable-gpu', '--disable-background-networking',
+    executablePath: chromiumPath(),
+    // Nothing but the page: this machine's network is closed.
+    args: ['--headless', '--disable-gpu', '--disable-quic', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', '--no-first-run'],
   });
 });
@@ -187,3 +201,42 @@ test('keys typed on the page reach the program as the same BIOS keystrokes', asy
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+// The demo from its title through the menu, A (strings) and E (the line
+// editor, with two-set Hangul, a switch to English and back by left
+// Shift+Space, and F9 for Hanja) and out by Esc: each step a key on the
+// page and its script name. The page must show after every step what the
+// headless run shows, so no key is lost to a screen that was not ready.
+const letters = (text) => [...text].map((c) => [`Key${c.toUpperCase()}`, c]);
+const times = (n, step) => Array.from({ length: n }, () => step);
+const SPACE = ['Space', 'space'], ENTER = ['Enter', 'enter'], HANGUL = ['Shift+Space', 'lshift+space'];
+const DEMO = [
+  SPACE,                                 // the title, then the menu
+  ['KeyA', 'a'], ...times(8, SPACE),     // A: opaque and transparent, 16 and 24
+  ['KeyE', 'e'], SPACE,
+  ...letters('dkssudgktpdy'),            // 안녕하세요
+  HANGUL, ...letters('hi'), HANGUL, ...letters('rk'),
+  ENTER, SPACE, SPACE,
+  ...letters('gkswk'), ['F9', 'f9'], ['ArrowRight', 'right'], ENTER, ENTER,
+  SPACE,                                 // back to the menu
+];
+
+for (const program of ['hgshow', 'hgshow2']) {
+  test(`${program}: the menu, A and E on the page, step by step as headless`, async () => {
+    // Each shot a millisecond after the key: the editor draws its cursor
+    // only once it has looked for a key, and the page shows it drawn.
+    const script = DEMO.map(([, key], i) => `key ${key}\nwait 1\nshot ${i}.png`).join('\n') +
+                   '\nkey esc\n';
+    const shots = headless(program, program, 'shot title.png\n' + script);
+    const page = await openPage(program);
+    await expectCanvas(page, shots['title.png'], `${program} title`);
+    for (const [i, [key, name]] of DEMO.entries()) {
+      await page.keyboard.press(key);
+      await expectCanvas(page, shots[`${i}.png`], `${program} step ${i} (${name})`);
+    }
+    await page.keyboard.press('Escape');
+    await expectEnded(page, 0);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+}
