@@ -28,7 +28,11 @@ public:
     }
     // Text on a US keyboard, one keystroke a character.
     Script &type(const std::string &text) {
-        for (char c : text) key(c == ' ' ? "space" : std::string(1, c));
+        for (char c : text) {
+            pc::Keystroke k{};
+            EXPECT_TRUE(pc::keystroke_for_char(c, 0, &k)) << c;
+            steps_.push_back({Step::Key, k, 0, {}});
+        }
         return *this;
     }
     Script &wait(uint64_t ms) {

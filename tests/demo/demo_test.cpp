@@ -522,6 +522,15 @@ TEST_F(DemoTest, EditorGivesWhatWasTypedOrTheInitialText) {
         .key("enter")
         .check([&] { expect_result(screen, m, INITIAL); })
         .key("space")
+        // A typed % is text, not a format.
+        .key("e")
+        .key("space")
+        .type("100%%")
+        .key("enter")
+        .check([&] { expect_result(screen, m, "100%%"); })
+        .key("space", 2)
+        .key("enter")
+        .key("space")
         .key("x");
     EXPECT_EQ(run(), 0);
 }
