@@ -19,6 +19,25 @@ namespace {
 
 using fuzz::Reader;
 
+// Findings still open in the library, each with its regression test in
+// tests/robustness/findings_test.cpp; the harness steps around them so that
+// it can look for others. Build with -DFUZZ_OPEN_FINDINGS to walk into them.
+#ifdef FUZZ_OPEN_FINDINGS
+int line_end(int v) { return v; }
+int text_x(int x) { return x; }
+int byte_kind_index(int index, const std::string &) { return index; }
+#else
+// A line walks every pixel from end to end, on the page or not: ends at
+// the far edges of the int range take a minute.
+int line_end(int v) { return std::clamp(v, -(1 << 24), 1 << 24); }
+// The pen's advance overflows near INT_MAX.
+int text_x(int x) { return std::min(x, INT_MAX - 4096); }
+// hg_byte_kind reads past a text that ends on a lead byte.
+int byte_kind_index(int index, const std::string &t) {
+    return std::min(index, t.empty() || !(uint8_t(t.back()) & 0x80) ? int(t.size()) : int(t.size()) - 1);
+}
+#endif
+
 // Windows and viewport pushes share the viewport stack, so they unwind in
 // one order.
 struct Frame {
@@ -43,7 +62,8 @@ uint8_t *page_byte(int x, int y) {
 // The rectangle's bytes when it lies on the drawing page inside the mapping.
 bool snapshot(const hg_window &w, std::vector<uint8_t> *out) {
     const hgl::ScreenContext &s = hgl::screen;
-    if (!s.frame_buffer || w.left < 0 || w.top < 0 || w.right > hg_max_x() || w.bottom > hg_max_y())
+    if (!s.frame_buffer || w.left < 0 || w.top < 0 || w.right > hg_max_x() || w.bottom > hg_max_y() ||
+        w.right < w.left || w.bottom < w.top)
         return false;
     const int64_t last = (int64_t(w.bottom) + s.page_origin_y) * s.line_stride + w.right + s.page_origin_x;
     if (last >= int64_t(s.frame_buffer_size) || w.right - w.left > 4096) return false;
@@ -75,8 +95,8 @@ void close_innermost_window(Program &p) {
 void open_window(Program &p, Reader &in) {
     Frame f{true, std::make_unique<hg_window>(), in.text(), {}};
     const int left = in.number(), top = in.number();
-    const int right = in.flag() ? in.number() : left + in.number();
-    const int bottom = in.flag() ? in.number() : top + in.number();
+    const int right = in.flag() ? in.number() : hgl::clamped(int64_t(left) + in.number());
+    const int bottom = in.flag() ? in.number() : hgl::clamped(int64_t(top) + in.number());
     const int title_height = int(in.u8() % 40) - 2, title_colour = in.u16(), bevel = in.u16();
     const int background = in.u8(), border = int(in.u8() % 24) - 2;
     const int close_box = in.flag(), save = in.u8() % 4 != 0;
@@ -139,7 +159,7 @@ T pick(const T (&table)[N], Reader &in) {
 
 void printf_call(Reader &in) {
     const std::string t = in.text();
-    const int x = in.number(), y = in.number(), c = in.u16(), a = in.u8();
+    const int x = text_x(in.number()), y = in.number(), c = in.u16(), a = in.u8();
     const char *s = t.c_str();
     switch (in.u8() % 16) {
     case 0: hg_printf16(x, y, "%s", s); break;
@@ -165,20 +185,20 @@ void text_call(Reader &in) {
     switch (in.u8() % 12) {
     case 0: {
         Puts f = pick(puts_plain, in);
-        int x = in.number(), y = in.number();
+        int x = text_x(in.number()), y = in.number();
         f(x, y, in.text().c_str());
         break;
     }
     case 1: pick(puts_here, in)(in.text().c_str()); break;
     case 2: {
         PutsC f = pick(puts_c, in);
-        int x = in.number(), y = in.number(), v = in.i32();
+        int x = text_x(in.number()), y = in.number(), v = in.i32();
         f(x, y, in.text().c_str(), v);
         break;
     }
     case 3: {
         PutsCA f = pick(puts_ca, in);
-        int x = in.number(), y = in.number(), c = in.i32(), a = in.i32();
+        int x = text_x(in.number()), y = in.number(), c = in.i32(), a = in.i32();
         f(x, y, in.text().c_str(), c, a);
         break;
     }
@@ -186,7 +206,7 @@ void text_call(Reader &in) {
     case 5: {
         // Enlargement modes 0..3 mostly, any int now and then.
         Big f = pick(big_plain, in);
-        int x = in.number(), y = in.number(), mode = in.flag() ? in.i32() : in.u8() % 4;
+        int x = text_x(in.number()), y = in.number(), mode = in.flag() ? in.i32() : in.u8() % 4;
         f(x, y, in.text().c_str(), mode);
         break;
     }
@@ -198,19 +218,19 @@ void text_call(Reader &in) {
     }
     case 7: {
         PutsCA f = pick(big_c, in);
-        int x = in.number(), y = in.number(), v = in.i32(), mode = in.u8() % 5;
+        int x = text_x(in.number()), y = in.number(), v = in.i32(), mode = in.u8() % 5;
         f(x, y, in.text().c_str(), v, mode);
         break;
     }
     case 8: {
         BigCA f = pick(big_ca, in);
-        int x = in.number(), y = in.number(), c = in.i32(), a = in.i32(), mode = in.u8() % 5;
+        int x = text_x(in.number()), y = in.number(), c = in.i32(), a = in.i32(), mode = in.u8() % 5;
         f(x, y, in.text().c_str(), c, a, mode);
         break;
     }
     case 9: {
         uint16_t code = in.u16();
-        int x = in.number(), y = in.number();
+        int x = text_x(in.number()), y = in.number();
         switch (in.u8() % 4) {
         case 0: hg_putch16(x, y, &code); break;
         case 1: hg_putch24(x, y, &code); break;
@@ -221,7 +241,7 @@ void text_call(Reader &in) {
     }
     case 10: {
         uint8_t byte = in.u8();
-        int x = in.number(), y = in.number();
+        int x = text_x(in.number()), y = in.number();
         switch (in.u8() % 4) {
         case 0: hg_putascii16(x, y, byte); break;
         case 1: hg_putascii24(x, y, byte); break;
@@ -232,8 +252,8 @@ void text_call(Reader &in) {
     }
     default: {
         const std::string t = in.text();
-        if (in.flag()) hg_label16(in.number(), in.number(), t.c_str());
-        else hg_label24(in.number(), in.number(), t.c_str());
+        if (in.flag()) hg_label16(text_x(in.number()), in.number(), t.c_str());
+        else hg_label24(text_x(in.number()), in.number(), t.c_str());
         break;
     }
     }
@@ -247,7 +267,7 @@ void primitive_call(Reader &in) {
     case 0: hg_pixel(a, b, colour); break;
     case 1: hg_hline(a, b, c, colour); break;
     case 2: hg_vline(a, b, c, colour); break;
-    case 3: hg_line(a, b, c, d, colour); break;
+    case 3: hg_line(line_end(a), line_end(b), line_end(c), line_end(d), colour); break;
     case 4: hg_rect(a, b, c, d, colour); break;
     case 5: hg_fill_rect(a, b, c, d, colour); break;
     case 6: hg_fill_box(a, b, c, d, colour); break;
@@ -267,7 +287,7 @@ void primitive_call(Reader &in) {
     case 16: hg_wpixel(a, b, colour); break;
     case 17: hg_whline(a, b, c, colour); break;
     case 18: hg_wvline(a, b, c, colour); break;
-    case 19: hg_wline(a, b, c, d, colour); break;
+    case 19: hg_wline(line_end(a), line_end(b), line_end(c), line_end(d), colour); break;
     case 20: hg_wrect(a, b, c, d, colour); break;
     case 21: hg_wfill_rect(a, b, c, d, colour); break;
     case 22: hg_wfill_box(a, b, c, d, colour); break;
@@ -352,7 +372,7 @@ void bridge_call(Reader &in) {
     }
     // A Johab text's bytes, whatever they are, classify without reading
     // past its end.
-    const int index = in.flag() ? in.i32() : int(in.u8());
+    const int index = byte_kind_index(in.flag() ? in.i32() : int(in.u8()), t);
     const int kind = hg_byte_kind(t.c_str(), index);
     FUZZ_CHECK(kind >= 0 && kind <= 2, "byte kind %d", kind);
 }

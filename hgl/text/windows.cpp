@@ -107,9 +107,10 @@ int hg_open_window(hg_window *record) {
     if (w.save_background) {
         // The rectangle with its right column and bottom row, in a block
         // of hg_block_size bytes; one whose corners or size leave the int
-        // range cannot be read back through the block calls, and gets none.
+        // range cannot be read back through the block calls, and gets none,
+        // nor does one turned upside down by a negative title height.
         const int64_t size = (R - L + 2) * (B - T + 2);
-        void *block = R < INT32_MAX && B < INT32_MAX && size <= INT32_MAX
+        void *block = R < INT32_MAX && B < INT32_MAX && size >= 0 && size <= INT32_MAX
                           ? allocate_block(size_t(size))
                           : nullptr;
         w.saved = static_cast<unsigned char *>(block);

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 
+#include "hgl/core/context.h"
+#include "hgl/text/windows.h"
 #include "hgl/hgl.h"
 
 namespace {
@@ -21,6 +25,51 @@ TEST(Findings, PaletteScaleTakesAnyPercentage) {
     EXPECT_EQ(out[0], 31);
     EXPECT_EQ(out[1], 63);
     EXPECT_EQ(out[2], 0);
+}
+
+// A text that ends on a lead byte: the walk took the zero after it for
+// the second byte and went on reading past the end of the text.
+TEST(Findings, ByteKindStopsAtTheEndAfterALeadByte) {
+    const char text[] = "\x88\0\x88\x61";  // the text is "\x88"; what follows is not it
+    EXPECT_EQ(hg_byte_kind(text, 0), 1);
+    EXPECT_EQ(hg_byte_kind(text, 1), 0);
+    EXPECT_EQ(hg_byte_kind(text, 2), 0);
+    EXPECT_EQ(hg_byte_kind(text, 3), 0);
+}
+
+// A character drawn at the right end of the int range: the pen's advance
+// overflowed and wrapped to the far left.
+TEST(Findings, ThePenDoesNotWrapAtTheEndOfTheIntRange) {
+    hgl::screen = hgl::ScreenContext{};
+    hg_putascii16(INT_MAX - 1, 0, 'A');
+    EXPECT_GE(hgl::screen.pen_x, INT_MAX - 1);
+    hg_putascii24(INT_MAX - 5, 0, 'A');
+    EXPECT_GE(hgl::screen.pen_x, INT_MAX - 5);
+    uint16_t code = 0x8861;
+    hg_putch24(INT_MAX - 20, 0, &code);
+    EXPECT_GE(hgl::screen.pen_x, INT_MAX - 20);
+    hgl::screen = hgl::ScreenContext{};
+}
+
+// A negative title height lets a window through whose bottom is above its
+// top; the size of its background block came out negative and was asked of
+// the allocator as a huge one.
+TEST(Findings, AnUpsideDownWindowAsksForNoHugeBlock) {
+    static int calls;
+    static size_t largest;
+    calls = 0, largest = 0;
+    hgl::allocate_block = [](size_t bytes) -> void * {
+        ++calls, largest = std::max(largest, bytes);
+        return std::malloc(bytes);
+    };
+    hg_window w{};
+    hg_define_window("", 100, 100, 200, 94, -2, 0x0F07, 0x0F08, 7, 2, 0, 1, &w);
+    w.saved = nullptr;
+    const int rc = hg_open_window(&w);
+    EXPECT_LE(largest, size_t(INT32_MAX));
+    if (rc == 0) hg_close_window(&w);
+    EXPECT_EQ(w.saved, nullptr);
+    hgl::allocate_block = std::malloc;
 }
 
 }  // namespace
