@@ -240,3 +240,76 @@ for (const program of ['hgshow', 'hgshow2']) {
     await page.close();
   });
 }
+
+// The demo's own tour (demo/tour1.txt, demo/tour2.txt) on the page: every
+// entry of the menu, reached and left by its keys. Screens in between move
+// at the page's pace, so the tour's waits and shots are left out and each
+// section of it (they are apart by blank lines) is checked where it ends,
+// back at the menu, against the headless run of the same keys.
+const NAMED_KEYS = {
+  space: 'Space', enter: 'Enter', esc: 'Escape', tab: 'Tab', backspace: 'Backspace',
+  up: 'ArrowUp', down: 'ArrowDown', left: 'ArrowLeft', right: 'ArrowRight',
+  pgup: 'PageUp', pgdn: 'PageDown', home: 'Home', end: 'End', ins: 'Insert', del: 'Delete',
+};
+const MODIFIERS = { lshift: 'Shift', shift: 'Shift', ctrl: 'Control', alt: 'Alt' };
+
+function pageKey(name) {
+  const parts = name.split('+');
+  const key = parts.pop();
+  const code = NAMED_KEYS[key] || (/^f\d+$/.test(key) && key.toUpperCase()) ||
+               (/^[a-z]$/.test(key) && `Key${key.toUpperCase()}`) ||
+               (/^[0-9]$/.test(key) && `Digit${key}`);
+  assert.ok(code && parts.every((m) => MODIFIERS[m]), `no page key for '${name}'`);
+  return [...parts.map((m) => MODIFIERS[m]), code].join('+');
+}
+
+function pageKeysOfText(text) {
+  return [...text].map((c) =>
+    c === ' ' ? 'Space' : /[A-Z]/.test(c) ? `Shift+Key${c}` : pageKey(c.toLowerCase()));
+}
+
+// Sections of [script key name, page key] pairs; the last one ends the demo.
+function tourSections(file) {
+  const sections = [[]];
+  for (const line of readFileSync(file, 'utf8').split('\n')) {
+    const text = line.trim();
+    if (!text) {
+      if (sections.at(-1).length) sections.push([]);
+      continue;
+    }
+    if (text.startsWith('key ')) {
+      for (const name of text.slice(4).trim().split(/\s+/)) sections.at(-1).push([name, pageKey(name)]);
+    } else if (text.startsWith('type ')) {
+      const typed = line.slice(line.indexOf('type ') + 5);
+      const keys = pageKeysOfText(typed);
+      [...typed].forEach((c, i) => sections.at(-1).push([null, keys[i], c]));
+    }
+  }
+  return sections.filter((s) => s.length);
+}
+
+for (const [program, tour] of [['hgshow', 'tour1.txt'], ['hgshow2', 'tour2.txt']]) {
+  test(`${program}: every entry of the menu by its keys, as its tour reaches them`, async () => {
+    const sections = tourSections(join(ROOT, 'demo', tour));
+    const last = sections.pop();
+    const line = ([name, , typed]) => (name ? `key ${name}` : `type ${typed}`);
+    const script = sections.map((s, i) => s.map(line).join('\n') + `\nwait 1\nshot ${i}.png`)
+                     .join('\n') + '\n' + last.map(line).join('\n') + '\n';
+    const shots = headless(program, `${program}-tour`, script);
+    const page = await openPage(program);
+    await page.waitForFunction(() => document.getElementById('status').textContent === '',
+                               null, { timeout: SETTLE_MS });
+    for (const [i, section] of sections.entries()) {
+      for (const [, key] of section) {
+        await page.keyboard.press(key);
+        // About as fast as a person: the screens in between start and draw.
+        await page.waitForTimeout(60);
+      }
+      await expectCanvas(page, shots[`${i}.png`], `${program} tour section ${i + 1}`);
+    }
+    for (const [, key] of last) await page.keyboard.press(key);
+    await expectEnded(page, 0);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+}
