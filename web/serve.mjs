@@ -19,7 +19,13 @@ const TYPES = {
 export function serve(site, port = 0) {
   const root = resolve(site);
   const server = createServer(async (request, response) => {
-    const path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    } catch {
+      response.writeHead(400).end();
+      return;
+    }
     const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
     // Nothing outside the site folder.
     if (file !== root && !file.startsWith(root + sep)) {
