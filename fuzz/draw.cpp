@@ -24,12 +24,15 @@ using fuzz::Reader;
 // it can look for others. Build with -DFUZZ_OPEN_FINDINGS to walk into them.
 #ifdef FUZZ_OPEN_FINDINGS
 int line_end(int v) { return v; }
+int bevel_depth(int v) { return v; }
 int text_x(int x) { return x; }
 int byte_kind_index(int index, const std::string &) { return index; }
 #else
 // A line walks every pixel from end to end, on the page or not: ends at
 // the far edges of the int range take a minute.
 int line_end(int v) { return std::clamp(v, -(1 << 24), 1 << 24); }
+// A bevelled box draws each of its depth rings, however many fall off the page.
+int bevel_depth(int v) { return std::min(v, 1 << 12); }
 // The pen's advance overflows near INT_MAX.
 int text_x(int x) { return std::min(x, INT_MAX - 4096); }
 // hg_byte_kind reads past a text that ends on a lead byte.
@@ -276,7 +279,7 @@ void primitive_call(Reader &in) {
     case 9: hg_edges_bottom_right(a, b, c, d, colour); break;
     case 10: hg_panel(a, b, c, d, colour, in.i32()); break;
     case 11: {
-        int kind = int(in.u8() % 5) - 1, depth = in.number(), bevel = in.i32();
+        int kind = int(in.u8() % 5) - 1, depth = bevel_depth(in.number()), bevel = in.i32();
         hg_bevel_box(kind, a, b, c, d, depth, colour, bevel);
         break;
     }

@@ -109,10 +109,10 @@ int hg_open_window(hg_window *record) {
         // of hg_block_size bytes; one whose corners or size leave the int
         // range cannot be read back through the block calls, and gets none,
         // nor does one turned upside down by a negative title height.
-        const int64_t size = (R - L + 2) * (B - T + 2);
-        void *block = R < INT32_MAX && B < INT32_MAX && size >= 0 && size <= INT32_MAX
-                          ? allocate_block(size_t(size))
-                          : nullptr;
+        const int64_t columns = R - L + 2, rows = B - T + 2;
+        const bool fits = R < INT32_MAX && B < INT32_MAX && rows >= 0 && columns <= INT32_MAX &&
+                          rows <= INT32_MAX / columns;
+        void *block = fits ? allocate_block(size_t(columns * rows)) : nullptr;
         w.saved = static_cast<unsigned char *>(block);
         if (!block) return -1;
         hg_get_block(w.left, w.top, w.right + 1, w.bottom + 1, w.saved);

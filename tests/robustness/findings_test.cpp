@@ -62,13 +62,18 @@ TEST(Findings, AnUpsideDownWindowAsksForNoHugeBlock) {
         ++calls, largest = std::max(largest, bytes);
         return std::malloc(bytes);
     };
-    hg_window w{};
-    hg_define_window("", 100, 100, 200, 94, -2, 0x0F07, 0x0F08, 7, 2, 0, 1, &w);
-    w.saved = nullptr;
-    const int rc = hg_open_window(&w);
-    EXPECT_LE(largest, size_t(INT32_MAX));
-    if (rc == 0) hg_close_window(&w);
-    EXPECT_EQ(w.saved, nullptr);
+    // Upside down, and corners so far apart that the block's size
+    // overflowed even in 64 bits.
+    for (const std::array<int, 4> &c : {std::array<int, 4>{100, 100, 200, 94},
+                                        std::array<int, 4>{-1073741824, -1073741824, INT_MAX - 1, INT_MAX - 1}}) {
+        hg_window w{};
+        hg_define_window("", c[0], c[1], c[2], c[3], -2, 0x0F07, 0x0F08, 7, 2, 0, 1, &w);
+        w.saved = nullptr;
+        const int rc = hg_open_window(&w);
+        EXPECT_LE(largest, size_t(INT32_MAX));
+        if (rc == 0) hg_close_window(&w);
+        EXPECT_EQ(w.saved, nullptr);
+    }
     hgl::allocate_block = std::malloc;
 }
 
