@@ -30,6 +30,7 @@ int hgl_page_open(const char *codes);
 int hgl_page_next_event(char *code, int size);
 void hgl_page_present(const uint8_t *rgba, int width, int height);
 void hgl_page_frame();
+void hgl_page_waiting();
 void hgl_page_ended(int status);
 }
 
@@ -71,6 +72,7 @@ public:
     void poll(Poll why) override {
         take_events();
         Machine &m = *machine_;
+        if (why == Poll::Keyboard && m.keys_queued() == 0) hgl_page_waiting();
         if (why == Poll::Retrace) {
             // Machine time only: a jump to the wall clock could land past
             // the retrace, which is a few dozen microseconds long. A new

@@ -11,6 +11,7 @@ mergeInto(LibraryManager.library, {
     image: null,
     codes: null,  // the codes the PC keyboard has: the page keeps none of them
     events: [],   // [kind, code]: 1 down, 3 repeat, 0 up, 4 focus lost
+    waiting: false,  // the program looks for a key, and has every one given
   },
 
   hgl_page_open__deps: ['$hglPage'],
@@ -28,6 +29,7 @@ mergeInto(LibraryManager.library, {
         e.preventDefault();
         e.stopPropagation();
         page.events.push([down ? (e.repeat ? 3 : 1) : 0, e.code]);
+        page.waiting = false;
       };
     };
     window.addEventListener('keydown', key(true), true);
@@ -35,7 +37,15 @@ mergeInto(LibraryManager.library, {
     // Keys released while the page had no focus never come.
     window.addEventListener('blur', function () { page.events.push([4, '']); });
     page.canvas.focus();
+    // For whoever types on the page by program, as the headless front-end
+    // does: the next key when the program is ready for it.
+    Module['waitingForKey'] = function () { return page.waiting; };
     return 1;
+  },
+
+  hgl_page_waiting__deps: ['$hglPage'],
+  hgl_page_waiting: function () {
+    if (!hglPage.events.length) hglPage.waiting = true;
   },
 
   // The next event's kind, its code into code; -1 when there is none.

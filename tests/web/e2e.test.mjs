@@ -143,6 +143,13 @@ async function expectCanvas(page, expected, name) {
               `page errors: ${page.errors.join('; ') || 'none'}; the canvas is in ${file}`);
 }
 
+// One key (with its modifiers) when the program looks for a key and has
+// taken every one before, as the headless front-end gives them.
+async function press(page, key, how = 'press') {
+  await page.waitForFunction(() => window.Module?.waitingForKey?.(), null, { timeout: SETTLE_MS });
+  await page.keyboard[how](key);
+}
+
 async function expectEnded(page, status) {
   await page.waitForFunction((s) => document.body.dataset.status === String(s), status,
                              { timeout: SETTLE_MS });
@@ -152,7 +159,7 @@ test('hello draws on the page what it draws headless, and Esc ends it', async ()
   const shots = headless('hello', 'hello', 'shot hello.png\nkey esc\n');
   const page = await openPage('hello');
   await expectCanvas(page, shots['hello.png'], 'hello');
-  await page.keyboard.press('Escape');
+  await press(page, 'Escape');
   await expectEnded(page, 0);
   assert.deepEqual(page.errors, []);
   await page.close();
@@ -182,21 +189,17 @@ test('keys typed on the page reach the program as the same BIOS keystrokes', asy
   const shots = headless('keyecho', 'keys', script);
 
   const page = await openPage('keyecho');
-  await page.waitForFunction(() => document.getElementById('status').textContent === '',
-                             null, { timeout: SETTLE_MS });
-  for (const [press] of KEYS) {
-    for (const key of press) {
-      if (key.startsWith('+')) await page.keyboard.down(key.slice(1));
-      else if (key.startsWith('-')) await page.keyboard.up(key.slice(1));
-      else await page.keyboard.press(key);
-      // One at a time, as a person types: the BIOS holds only a few.
-      await page.waitForTimeout(15);
+  for (const [keys] of KEYS) {
+    for (const key of keys) {
+      if (key.startsWith('+')) await press(page, key.slice(1), 'down');
+      else if (key.startsWith('-')) await press(page, key.slice(1), 'up');
+      else await press(page, key);
     }
   }
   await expectCanvas(page, shots['keys.png'], 'keys');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen',
                'Tab and the F-keys left the focus on the screen');
-  await page.keyboard.press('Escape');
+  await press(page, 'Escape');
   await expectEnded(page, 0);
   assert.deepEqual(page.errors, []);
   await page.close();
@@ -231,10 +234,10 @@ for (const program of ['hgshow', 'hgshow2']) {
     const page = await openPage(program);
     await expectCanvas(page, shots['title.png'], `${program} title`);
     for (const [i, [key, name]] of DEMO.entries()) {
-      await page.keyboard.press(key);
+      await press(page, key);
       await expectCanvas(page, shots[`${i}.png`], `${program} step ${i} (${name})`);
     }
-    await page.keyboard.press('Escape');
+    await press(page, 'Escape');
     await expectEnded(page, 0);
     assert.deepEqual(page.errors, []);
     await page.close();
@@ -297,17 +300,11 @@ for (const [program, tour] of [['hgshow', 'tour1.txt'], ['hgshow2', 'tour2.txt']
                      .join('\n') + '\n' + last.map(line).join('\n') + '\n';
     const shots = headless(program, `${program}-tour`, script);
     const page = await openPage(program);
-    await page.waitForFunction(() => document.getElementById('status').textContent === '',
-                               null, { timeout: SETTLE_MS });
     for (const [i, section] of sections.entries()) {
-      for (const [, key] of section) {
-        await page.keyboard.press(key);
-        // About as fast as a person: the screens in between start and draw.
-        await page.waitForTimeout(60);
-      }
+      for (const [, key] of section) await press(page, key);
       await expectCanvas(page, shots[`${i}.png`], `${program} tour section ${i + 1}`);
     }
-    for (const [, key] of last) await page.keyboard.press(key);
+    for (const [, key] of last) await press(page, key);
     await expectEnded(page, 0);
     assert.deepEqual(page.errors, []);
     await page.close();
