@@ -9,6 +9,7 @@
 // above it.
 #include "hgl/glyph/compose.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "hgl/core/fonts.h"
@@ -84,36 +85,47 @@ constexpr int medial_variant(int initial, int medial, int final) {
 //   3        under ㅗ ㅛ ㅜ ㅠ ㅡ
 constexpr int final_variant(int medial) { return final_variant_by_vowel[medial]; }
 
-// Composition is OR: the first partial glyph is copied (or the glyph
-// cleared when there is none) and the others are OR-ed over it. A fixed
-// glyph size lets the compiler do the loops a word or a vector at a time.
-template <size_t G>
-void or_partial(const uint8_t *area, int glyph) {
-    if (glyph < 0 || !area) return;
-    const uint8_t *src = area + size_t(glyph) * G;
-    for (size_t k = 0; k < G; ++k) glyph_buffer[k] |= src[k];
-}
-
-template <size_t G>
-void compose(const uint8_t *initial_area, const uint8_t *medial_area, const uint8_t *final_area,
-             uint8_t first, uint8_t second) {
-    const PartialGlyphs p = partial_glyphs(first, second);
-    if (p.initial >= 0 && initial_area)
-        std::memcpy(glyph_buffer, initial_area + size_t(p.initial) * G, G);
-    else
-        std::memset(glyph_buffer, 0, G);
-    or_partial<G>(medial_area, p.medial);
-    or_partial<G>(final_area, p.final);
-}
-
-}  // namespace
-
-PartialGlyphs partial_glyphs(unsigned first, unsigned second) {
+// The partial glyph numbers of a syllable; partial_glyphs for the other
+// users, inline here so that the three numbers stay in registers.
+constexpr PartialGlyphs partials_of(unsigned first, unsigned second) {
     const Jamo j = jamo_of(first, second);
     return {j.initial ? initial_variant(j.medial, j.final) * INITIAL_SLOTS + j.initial : -1,
             j.medial ? medial_variant(j.initial, j.medial, j.final) * MEDIAL_SLOTS + j.medial : -1,
             j.final ? final_variant(j.medial) * FINAL_SLOTS + j.final : -1};
 }
+
+// What a jamo that is not drawn, or a set that is not installed, adds.
+constexpr uint8_t blank_glyph[72] = {};
+
+template <size_t G>
+const uint8_t *partial(const uint8_t *area, int glyph) {
+    return glyph >= 0 && area ? area + size_t(glyph) * G : blank_glyph;
+}
+
+// Composition is OR of the three partial glyphs, a missing one blank. The
+// fixed glyph size makes it whole words; the words are all read before the
+// glyph buffer is written, so that no store can stand in a load's way.
+template <size_t G>
+void compose(const uint8_t *initial_area, const uint8_t *medial_area, const uint8_t *final_area,
+             uint8_t first, uint8_t second) {
+    static_assert(G % 8 == 0 && G <= sizeof blank_glyph);
+    const PartialGlyphs p = partials_of(first, second);
+    const uint8_t *a = partial<G>(initial_area, p.initial), *b = partial<G>(medial_area, p.medial),
+                  *c = partial<G>(final_area, p.final);
+    uint64_t w[G / 8];
+    for (size_t k = 0; k < G / 8; ++k) {
+        uint64_t x, y, z;
+        std::memcpy(&x, a + 8 * k, 8);
+        std::memcpy(&y, b + 8 * k, 8);
+        std::memcpy(&z, c + 8 * k, 8);
+        w[k] = x | y | z;
+    }
+    std::memcpy(glyph_buffer, w, G);
+}
+
+}  // namespace
+
+PartialGlyphs partial_glyphs(unsigned first, unsigned second) { return partials_of(first, second); }
 
 void compose_hangul16(uint8_t first, uint8_t second) {
     const FontStore &s = font_store;

@@ -139,109 +139,118 @@ static_assert(std::endian::native == std::endian::little, "the spread table assu
 
 constexpr uint64_t repeat(uint8_t v) { return 0x0101010101010101ull * v; }
 
-// Passed by value: the frame buffer's bytes may alias anything, so colours
-// read through a reference would be read again after every store.
-struct Colours {
-    uint64_t ink, paper;              // fg_colour and the background, in every byte
-    uint64_t ink_drawn, paper_drawn;  // all ones where the transparent backend writes them (not 0)
+// The eight pixels of every glyph byte in the current colours, ink and
+// background: an opaque cell is then one load and one store per eight
+// pixels. Built again only when the colours change, which the text calls
+// do at most once a string.
+struct ColourRows {
+    uint8_t ink = 0, paper = 0;
+    bool built = false;
+    uint64_t of[256];
+};
+ColourRows colour_rows;
+
+const uint64_t *rows_in(uint8_t ink, uint8_t paper) {
+    ColourRows &t = colour_rows;
+    if (!t.built || t.ink != ink || t.paper != paper) {
+        const uint64_t i = repeat(ink), p = repeat(paper);
+        for (int b = 0; b < 256; ++b) t.of[b] = p ^ ((p ^ i) & spread.mask[b]);
+        t.ink = ink, t.paper = paper, t.built = true;
+    }
+    return t.of;
+}
+
+inline uint64_t load8(const uint8_t *p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// How a cell's bytes reach the page, by slot and colours:
+//   Opaque   every pixel, ink or background (the opaque pair);
+//   InkOnly  the ink, nothing else (the transparent pair with a background
+//            of 0 and ink that is not: transparent text);
+//   Masked   the transparent pair otherwise: whichever of ink and
+//            background is not 0.
+enum class Write { Opaque, InkOnly, Masked };
+
+struct Pens {
+    const uint64_t *rows;        // ColourRows::of for the colours
+    uint64_t ink;                // fg_colour in every byte
+    uint64_t ink_drawn, paper_drawn;  // all ones where the transparent pair writes them
 };
 
-// N pixels (8 or 4) from the high bits of b into dst.
-template <int N, bool Transparent>
-inline void put_group(uint8_t *dst, uint8_t b, Colours c) {
-    const uint64_t m = spread.mask[b];
-    const uint64_t v = c.paper ^ ((c.paper ^ c.ink) & m);
-    if (!Transparent) {
-        std::memcpy(dst, &v, N);
+// N pixels (8 or 4) of glyph byte b into dst.
+template <Write How, int N>
+inline void put_group(uint8_t *dst, uint8_t b, const Pens &p) {
+    if (How == Write::Opaque) {
+        std::memcpy(dst, &p.rows[b], N);
         return;
     }
-    // A byte without ink on a background that is not drawn leaves the page
-    // alone: in transparent text that is most of every glyph.
-    if (!b && !c.paper_drawn) return;
-    const uint64_t w = (m & c.ink_drawn) | (~m & c.paper_drawn);
     uint64_t d = 0;
     std::memcpy(&d, dst, N);
-    d = (d & ~w) | (v & w);
+    const uint64_t m = spread.mask[b];
+    if (How == Write::InkOnly) {
+        d = (d & ~m) | (p.ink & m);
+    } else {
+        const uint64_t w = (m & p.ink_drawn) | (~m & p.paper_drawn);
+        d = (d & ~w) | (p.rows[b] & w);
+    }
     std::memcpy(dst, &d, N);
 }
 
 #if defined(__SSE2__)
-// Sixteen pixels from two bytes in one vector: each byte repeated eight
-// times, then each lane compared with its own bit.
-struct Colours16 {
-    __m128i ink, paper, ink_drawn, paper_drawn;
-    explicit Colours16(const Colours &c)
-        : ink(_mm_set1_epi64x(int64_t(c.ink))), paper(_mm_set1_epi64x(int64_t(c.paper))),
-          ink_drawn(_mm_set1_epi64x(int64_t(c.ink_drawn))), paper_drawn(_mm_set1_epi64x(int64_t(c.paper_drawn))) {}
-};
+// Sixteen pixels of two glyph bytes in one vector: one store instead of two.
+inline __m128i pair(const uint64_t *table, uint8_t b0, uint8_t b1) {
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(&table[b0])),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i *>(&table[b1])));
+}
 
-template <bool Transparent>
-inline void put_group16(uint8_t *dst, uint8_t b0, uint8_t b1, const Colours16 &c) {
-    if (Transparent && !(b0 | b1) && !_mm_movemask_epi8(c.paper_drawn)) return;
-    const __m128i bit = _mm_setr_epi8(char(0x80), 0x40, 0x20, 0x10, 8, 4, 2, 1, char(0x80), 0x40, 0x20, 0x10, 8, 4, 2, 1);
-    __m128i x = _mm_cvtsi32_si128(b0 | b1 << 8);
-    x = _mm_unpacklo_epi8(x, x);
-    x = _mm_unpacklo_epi16(x, x);
-    x = _mm_unpacklo_epi32(x, x);
-    const __m128i m = _mm_cmpeq_epi8(_mm_and_si128(x, bit), bit);
-    const __m128i v = _mm_xor_si128(c.paper, _mm_and_si128(_mm_xor_si128(c.paper, c.ink), m));
-    if (!Transparent) {
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), v);
-        return;
-    }
-    const __m128i w = _mm_or_si128(_mm_and_si128(m, c.ink_drawn), _mm_andnot_si128(m, c.paper_drawn));
+inline void put_pair_opaque(uint8_t *dst, uint8_t b0, uint8_t b1, const uint64_t *rows) {
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), pair(rows, b0, b1));
+}
+
+inline void put_pair_ink(uint8_t *dst, uint8_t b0, uint8_t b1, __m128i ink) {
+    const __m128i m = pair(spread.mask, b0, b1);
     const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst));
-    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_or_si128(_mm_andnot_si128(w, d), _mm_and_si128(v, w)));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), _mm_or_si128(_mm_andnot_si128(m, d), _mm_and_si128(m, ink)));
 }
 #endif
 
-// One instance per cell width: Whole bytes of eight pixels a row, then the
-// high half of one more when Half (the 12-pixel rows). Pairs of bytes go
-// sixteen pixels at a time where the machine has vectors.
-template <int Whole, bool Half, bool Transparent>
-void put_rows(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, Colours c) {
+// One row: Whole bytes of eight pixels, then the high half of one more when
+// Half (the 12-pixel rows).
+template <Write How, int Whole, bool Half>
+inline void put_row(uint8_t *row, const uint8_t *bits, const Pens &p) {
+    int k = 0;
+#if defined(__SSE2__)
+    if (How == Write::Opaque)
+        for (; k + 2 <= Whole; k += 2) put_pair_opaque(row + 8 * k, bits[k], bits[k + 1], p.rows);
+    if (How == Write::InkOnly) {
+        const __m128i ink = _mm_set1_epi64x(int64_t(p.ink));
+        for (; k + 2 <= Whole; k += 2) put_pair_ink(row + 8 * k, bits[k], bits[k + 1], ink);
+    }
+#endif
+    for (; k < Whole; ++k) put_group<How, 8>(row + 8 * k, bits[k], p);
+    if (Half) put_group<How, 4>(row + 8 * Whole, uint8_t(bits[Whole] & 0xF0), p);
+}
+
+// One instance per cell width; Rows, when not 0, fixes the row count too,
+// so that the plain cells' rows are written without a loop.
+template <Write How, int Whole, bool Half, int Rows>
+void put_rows(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, const Pens &p) {
     constexpr int ROW_BYTES = Whole + (Half ? 1 : 0);
-#if defined(__SSE2__)
-    const Colours16 c16(c);
-    constexpr int PAIRS = Whole / 2;
-#else
-    constexpr int PAIRS = 0;
-#endif
-    for (int r = 0; r < rows; ++r, row += stride, bits += ROW_BYTES) {
-#if defined(__SSE2__)
-        for (int k = 0; k < PAIRS; ++k) put_group16<Transparent>(row + 16 * k, bits[2 * k], bits[2 * k + 1], c16);
-#endif
-        for (int k = 2 * PAIRS; k < Whole; ++k) put_group<8, Transparent>(row + 8 * k, bits[k], c);
-        if (Half) put_group<4, Transparent>(row + 8 * Whole, uint8_t(bits[Whole] & 0xF0), c);
-    }
-}
-
-template <bool Transparent>
-void put_cell(int width, uint8_t *row, int64_t stride, const uint8_t *bits, int rows, Colours c) {
-    switch (width) {
-    case 8: return put_rows<1, false, Transparent>(row, stride, bits, rows, c);
-    case 12: return put_rows<1, true, Transparent>(row, stride, bits, rows, c);
-    case 16: return put_rows<2, false, Transparent>(row, stride, bits, rows, c);
-    case 24: return put_rows<3, false, Transparent>(row, stride, bits, rows, c);
-    case 32: return put_rows<4, false, Transparent>(row, stride, bits, rows, c);
-    case 48: return put_rows<6, false, Transparent>(row, stride, bits, rows, c);
-    }
-}
-
-// The cell widths the writer has an instance for: every cell the renderers
-// draw, plain or enlarged, with the row layout the writer assumes.
-constexpr bool writer_has(int width, int row_bytes, int pixels) {
-    return pixels == width && row_bytes == (width + 7) / 8 &&
-           (width == 8 || width == 12 || width == 16 || width == 24 || width == 32 || width == 48);
+    if (Rows) rows = Rows;
+    for (int r = 0; r < rows; ++r, row += stride, bits += ROW_BYTES) put_row<How, Whole, Half>(row, bits, p);
 }
 
 // The first byte of a cell that the slot would draw whole, or nullptr.
 // Whole means: inside the page (page slots) or inside the viewport by its
 // rules (viewport slots, including that a block starting on its last column
 // or row is not drawn), and every byte of every row inside the mapping.
-uint8_t *whole_cell(bool viewport, int x, int y, int width, int rows) {
+template <bool Viewport>
+inline uint8_t *whole_cell(int x, int y, int width, int rows) {
     int64_t left = x, top = y;
-    if (!viewport) {
+    if (!Viewport) {
         if (left < 0 || top < 0 || left + width > screen.screen_width || top + rows > screen.screen_height)
             return nullptr;
     } else {
@@ -260,77 +269,122 @@ uint8_t *whole_cell(bool viewport, int x, int y, int width, int rows) {
     return screen.frame_buffer + first;
 }
 
-// The glyph put. The reference is the pipeline as written: fill the pixel
-// block with the background, expand the ink a pixel at a time, hand the
-// block to the slot, which clips and copies it.
-//
-// The fast path writes the same pixels straight into the frame buffer, in
-// one pass, without the pixel block. Its preconditions:
+// The fast path of the glyph puts, one instance per cell layout: 8 * Whole
+// pixels a row (+ 4 when Half) in Whole (+ 1) bytes. It writes the
+// reference's pixels straight into the frame buffer, in one pass, without
+// the pixel block. Its preconditions, checked here; when one fails it draws
+// nothing and returns false, and the caller takes the reference:
+//   - the cell fits the pixel block, as the reference requires;
 //   - the slot is one of the four backends of this file (a caller's slot
 //     always gets the block);
-//   - the writer has an instance for the cell (writer_has);
 //   - the slot would draw the cell whole (whole_cell): nothing to clip.
 // Then the pixels are the reference's: ink in fg_colour, the rest in the
 // background the block would be filled with, and for the transparent pair
-// every 0 byte, ink or background, left unwritten. Every other put takes
-// the reference.
+// every 0 byte, ink or background, left unwritten.
 //
-// On the fast path the pixel block is not filled: it keeps the last block
-// that went to a slot. Nothing outside this file reads it; a caller's slot,
-// the only other reader, always takes the reference.
-void put_glyph(PutBlock slot, int x, int y, int width, int rows, const uint8_t *bits,
-               int row_bytes, int pixels, int fill) {
-    if (width <= 0 || rows <= 0 || int64_t(width) * rows > PIXEL_BLOCK_SIZE) return;
+// The pixel block is not filled on this path: it keeps the last block that
+// went to a slot. Nothing outside this file reads it; a caller's slot, the
+// only other reader, always takes the reference.
+template <int Whole, bool Half>
+bool put_whole(PutBlock slot, int x, int y, int rows, const uint8_t *bits) {
+    constexpr int WIDTH = 8 * Whole + (Half ? 4 : 0);
+    if (rows <= 0 || rows > PIXEL_BLOCK_SIZE / WIDTH) return false;
+    uint8_t *cell;
+    bool transparent = false;
+    if (slot == put_block_opaque || (transparent = slot == put_block_transparent))
+        cell = whole_cell<false>(x, y, WIDTH, rows);
+    else if (slot == put_block_in_viewport_opaque || (transparent = slot == put_block_in_viewport_transparent))
+        cell = whole_cell<true>(x, y, WIDTH, rows);
+    else
+        return false;
+    if (!cell) return false;
+
     const uint8_t paper = uint8_t(screen.transparent_mode ? 0 : screen.bg_colour);
     const uint8_t ink = uint8_t(screen.fg_colour);
-    pixels = std::min(pixels, width);
+    const int64_t stride = screen.line_stride;
+    // The plain cells (16 and 24 rows) get their own instances, without a loop count.
+    auto put = [&]<Write How>(const Pens &p) {
+        if (rows == 16)
+            put_rows<How, Whole, Half, 16>(cell, stride, bits, rows, p);
+        else if (rows == 24)
+            put_rows<How, Whole, Half, 24>(cell, stride, bits, rows, p);
+        else
+            put_rows<How, Whole, Half, 0>(cell, stride, bits, rows, p);
+    };
+    if (!transparent)
+        put.template operator()<Write::Opaque>({rows_in(ink, paper), 0, 0, 0});
+    else if (paper == 0 && ink != 0)
+        put.template operator()<Write::InkOnly>({nullptr, repeat(ink), 0, 0});
+    else if (paper != 0)  // with ink and background both 0 nothing is drawn
+        put.template operator()<Write::Masked>({rows_in(ink, paper), 0, ink ? ~0ull : 0, ~0ull});
+    return true;
+}
 
-    const bool page = slot == put_block_opaque || slot == put_block_transparent;
-    const bool viewport = slot == put_block_in_viewport_opaque || slot == put_block_in_viewport_transparent;
-    if ((page || viewport) && writer_has(width, row_bytes, pixels))
-        if (uint8_t *cell = whole_cell(viewport, x, y, width, rows)) {
-            const Colours c{repeat(ink), repeat(paper), ink ? ~0ull : 0, paper ? ~0ull : 0};
-            if (slot == put_block_transparent || slot == put_block_in_viewport_transparent)
-                put_cell<true>(width, cell, screen.line_stride, bits, rows, c);
-            else
-                put_cell<false>(width, cell, screen.line_stride, bits, rows, c);
-            return;
-        }
-
+// The reference glyph put, the pipeline as written: fill `fill` bytes (at
+// least the cell's) of the pixel block with the background, expand the ink
+// a pixel at a time, hand the block to the slot, which clips and copies it.
+// Kept out of line, so that the fast path's callers stay small.
+[[gnu::noinline]] void put_reference(PutBlock slot, int x, int y, int width, int rows, const uint8_t *bits, int row_bytes,
+                   int pixels, int fill) {
+    if (width <= 0 || rows <= 0 || int64_t(width) * rows > PIXEL_BLOCK_SIZE) return;
+    const uint8_t paper = uint8_t(screen.transparent_mode ? 0 : screen.bg_colour);
     fill = std::min(std::max(fill, width * rows), PIXEL_BLOCK_SIZE);
     std::memset(pixel_block, paper, size_t(fill));
-    expand_glyph_reference(bits, row_bytes, pixels, rows, ink, pixel_block, width);
+    expand_glyph_reference(bits, row_bytes, std::min(pixels, width), rows, uint8_t(screen.fg_colour),
+                           pixel_block, width);
     if (slot) slot(x, y, int(int64_t(x) + width), int(int64_t(y) + rows), pixel_block);
+}
+
+// A bitmap of `width` pixels a row in (width + 7) / 8 bytes: every cell the
+// renderers draw, plain or enlarged, has an instance.
+bool put_whole_bits(PutBlock slot, int x, int y, int width, int rows, const uint8_t *bits) {
+    switch (width) {
+    case 8: return put_whole<1, false>(slot, x, y, rows, bits);
+    case 12: return put_whole<1, true>(slot, x, y, rows, bits);
+    case 16: return put_whole<2, false>(slot, x, y, rows, bits);
+    case 24: return put_whole<3, false>(slot, x, y, rows, bits);
+    case 32: return put_whole<4, false>(slot, x, y, rows, bits);
+    case 48: return put_whole<6, false>(slot, x, y, rows, bits);
+    default: return false;
+    }
 }
 
 // put_glyph16 clears a 16 x 48 block whatever its row count, which is what
 // the tallest (doubled 24-size half-width) glyph needs.
 constexpr int GLYPH16_FILL = 16 * 48;
 
+void put_bits(PutBlock slot, int x, int y, int width, int rows, const uint8_t *bits) {
+    if (!put_whole_bits(slot, x, y, width, rows, bits))
+        put_reference(slot, x, y, width, rows, bits, (width + 7) / 8, width, 0);
+}
+
+void put_16(PutBlock slot, int x, int y, int rows, const uint8_t *bits) {
+    if (!put_whole<2, false>(slot, x, y, rows, bits)) put_reference(slot, x, y, 16, rows, bits, 2, 16, GLYPH16_FILL);
+}
+
+// put_glyph12's rows are 2 bytes whatever its width; only 12 has an instance.
+void put_12(PutBlock slot, int x, int y, int width, int rows, const uint8_t *bits) {
+    if (width != 12 || !put_whole<1, true>(slot, x, y, rows, bits))
+        put_reference(slot, x, y, width, rows, bits, 2, 12, 0);
+}
+
 }  // namespace
 
 void put_glyph_bits(int x, int y, int width, int rows, const uint8_t *bits) {
-    put_glyph(screen.screen_put, x, y, width, rows, bits, (width + 7) / 8, width, 0);
+    put_bits(screen.screen_put, x, y, width, rows, bits);
 }
-
 void put_glyph_bits_in_viewport(int x, int y, int width, int rows, const uint8_t *bits) {
-    put_glyph(screen.viewport_put, x, y, width, rows, bits, (width + 7) / 8, width, 0);
+    put_bits(screen.viewport_put, x, y, width, rows, bits);
 }
-
-void put_glyph16(int x, int y, int rows, const uint8_t *bits) {
-    put_glyph(screen.screen_put, x, y, 16, rows, bits, 2, 16, GLYPH16_FILL);
-}
-
+void put_glyph16(int x, int y, int rows, const uint8_t *bits) { put_16(screen.screen_put, x, y, rows, bits); }
 void put_glyph16_in_viewport(int x, int y, int rows, const uint8_t *bits) {
-    put_glyph(screen.viewport_put, x, y, 16, rows, bits, 2, 16, GLYPH16_FILL);
+    put_16(screen.viewport_put, x, y, rows, bits);
 }
-
 void put_glyph12(int x, int y, int width, int rows, const uint8_t *bits) {
-    put_glyph(screen.screen_put, x, y, width, rows, bits, 2, 12, 0);
+    put_12(screen.screen_put, x, y, width, rows, bits);
 }
-
 void put_glyph12_in_viewport(int x, int y, int width, int rows, const uint8_t *bits) {
-    put_glyph(screen.viewport_put, x, y, width, rows, bits, 2, 12, 0);
+    put_12(screen.viewport_put, x, y, width, rows, bits);
 }
 
 // ---- Saved areas ------------------------------------------------------------
