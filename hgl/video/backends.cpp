@@ -39,37 +39,73 @@ constexpr Range intersect(Range a, Range b) { return {std::max(a.lo, b.lo), std:
 
 enum class Transfer { Opaque, Transparent, Read };
 
+// Bytes 0x80 where the byte of v is not 0, else 0x00: the carry of adding
+// 0x7F reaches the top bit of any non-zero low seven bits.
+constexpr uint64_t nonzero_bytes(uint64_t v) {
+    constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7Full;
+    return (v | ((v & LOW7) + LOW7)) & ~LOW7;
+}
+
+// One row of n bytes.
+template <Transfer How>
+inline void transfer_row(uint8_t *fb, uint8_t *block, size_t n) {
+    if (How == Transfer::Opaque) {
+        std::memcpy(fb, block, n);
+    } else if (How == Transfer::Read) {
+        std::memcpy(block, fb, n);
+    } else {
+        // Eight bytes at a time where eight remain: the 0 bytes masked out.
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) {
+            uint64_t s, d;
+            std::memcpy(&s, block + i, 8);
+            if (!s) continue;
+            std::memcpy(&d, fb + i, 8);
+            const uint64_t keep = (nonzero_bytes(s) >> 7) * 0xFF;
+            d = (d & ~keep) | s;
+            std::memcpy(fb + i, &d, 8);
+        }
+        for (; i < n; ++i)
+            if (block[i]) fb[i] = block[i];
+    }
+}
+
 // Moves the visible part (cols x rows, page coordinates) of the block whose
 // top-left pixel sits at page (x1, y1) and whose rows are `width` bytes.
-void transfer(Range cols, Range rows, int64_t x1, int64_t y1, int64_t width, uint8_t *block,
-              Transfer how) {
+template <Transfer How>
+void transfer(Range cols, Range rows, int64_t x1, int64_t y1, int64_t width, uint8_t *block) {
     if (cols.empty() || rows.empty()) return;
-    for (int64_t r = rows.lo; r < rows.hi; ++r) {
-        int64_t offset = page_offset(cols.lo, r);
-        Span span = mapped_span(offset, cols.hi - cols.lo);
-        if (span.empty()) continue;
-        uint8_t *src = block + (r - y1) * width + (cols.lo - x1) + (span.begin - offset);
-        uint8_t *dst = screen.frame_buffer + span.begin;
-        size_t n = size_t(span.size());
-        switch (how) {
-        case Transfer::Opaque:
-            std::memcpy(dst, src, n);
-            break;
-        case Transfer::Transparent:
-            for (size_t i = 0; i < n; ++i)
-                if (src[i]) dst[i] = src[i];
-            break;
-        case Transfer::Read:
-            std::memcpy(src, dst, n);
-            break;
-        }
+    uint8_t *src = block + (rows.lo - y1) * width + (cols.lo - x1);
+    const int64_t n = cols.hi - cols.lo, stride = screen.line_stride;
+    // Rows going down the buffer, the first row's start and the last row's
+    // end inside the mapping: every row is, and needs no cut of its own.
+    const int64_t first = page_offset(cols.lo, rows.lo), end = page_offset(cols.hi, rows.hi - 1);
+    const Span whole = mapped_span(first, end - first);
+    if (stride > 0 && whole.begin == first && whole.end == end) {
+        uint8_t *dst = screen.frame_buffer + first;
+        for (int64_t r = rows.lo; r < rows.hi; ++r, dst += stride, src += width) transfer_row<How>(dst, src, size_t(n));
+        return;
+    }
+    for (int64_t r = rows.lo; r < rows.hi; ++r, src += width) {
+        const int64_t offset = page_offset(cols.lo, r);
+        const Span span = mapped_span(offset, n);
+        if (!span.empty())
+            transfer_row<How>(screen.frame_buffer + span.begin, src + (span.begin - offset), size_t(span.size()));
+    }
+}
+
+void transfer_as(Transfer how, Range cols, Range rows, int64_t x1, int64_t y1, int64_t width, uint8_t *block) {
+    switch (how) {
+    case Transfer::Opaque: return transfer<Transfer::Opaque>(cols, rows, x1, y1, width, block);
+    case Transfer::Transparent: return transfer<Transfer::Transparent>(cols, rows, x1, y1, width, block);
+    case Transfer::Read: return transfer<Transfer::Read>(cols, rows, x1, y1, width, block);
     }
 }
 
 void put_in_page(int x1, int y1, int x2, int y2, const uint8_t *block, Transfer how) {
     Range cols = intersect({x1, x2}, {0, screen.screen_width});
     Range rows = intersect({y1, y2}, {0, screen.screen_height});
-    transfer(cols, rows, x1, y1, int64_t(x2) - x1, const_cast<uint8_t *>(block), how);
+    transfer_as(how, cols, rows, x1, y1, int64_t(x2) - x1, const_cast<uint8_t *>(block));
 }
 
 void put_in_viewport(int x1, int y1, int x2, int y2, const uint8_t *block, Transfer how) {
@@ -81,7 +117,7 @@ void put_in_viewport(int x1, int y1, int x2, int y2, const uint8_t *block, Trans
     if (left >= screen.viewport_right || top >= screen.viewport_bottom) return;
     Range cols = intersect({left, right}, {screen.viewport_left, int64_t(screen.viewport_right) + 1});
     Range rows = intersect({top, bottom}, {screen.viewport_top, int64_t(screen.viewport_bottom) + 1});
-    transfer(cols, rows, left, top, right - left, const_cast<uint8_t *>(block), how);
+    transfer_as(how, cols, rows, left, top, right - left, const_cast<uint8_t *>(block));
 }
 
 }  // namespace
