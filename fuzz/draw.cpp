@@ -26,7 +26,6 @@ using fuzz::Reader;
 int line_end(int v) { return v; }
 int bevel_depth(int v) { return v; }
 int text_x(int x) { return x; }
-int byte_kind_index(int index, const std::string &) { return index; }
 #else
 // A line walks every pixel from end to end, on the page or not: ends at
 // the far edges of the int range take a minute.
@@ -35,10 +34,6 @@ int line_end(int v) { return std::clamp(v, -(1 << 24), 1 << 24); }
 int bevel_depth(int v) { return std::min(v, 1 << 12); }
 // The pen's advance overflows near INT_MAX.
 int text_x(int x) { return std::min(x, INT_MAX - 4096); }
-// hg_byte_kind reads past a text that ends on a lead byte.
-int byte_kind_index(int index, const std::string &t) {
-    return std::min(index, t.empty() || !(uint8_t(t.back()) & 0x80) ? int(t.size()) : int(t.size()) - 1);
-}
 #endif
 
 // Windows and viewport pushes share the viewport stack, so they unwind in
@@ -375,7 +370,7 @@ void bridge_call(Reader &in) {
     }
     // A Johab text's bytes, whatever they are, classify without reading
     // past its end.
-    const int index = byte_kind_index(in.flag() ? in.i32() : int(in.u8()), t);
+    const int index = in.flag() ? in.i32() : int(in.u8());
     const int kind = hg_byte_kind(t.c_str(), index);
     FUZZ_CHECK(kind >= 0 && kind <= 2, "byte kind %d", kind);
 }

@@ -108,13 +108,11 @@ int hg_byte_kind(const char *text, int index) {
     if (!text || index < 0) return 0;
     int kind = 0;
     for (int i = 0; i <= index; ++i) {
-        if (kind == 1) {
-            kind = 2;
-        } else {
-            // Past the end of the text nothing is a character.
-            if (text[i] == 0 && i < index) return 0;
-            kind = lead(text[i]) ? 1 : 0;
-        }
+        // Past the end of the text nothing is a character, and nothing
+        // beyond its zero is read: not even after a first byte, whose
+        // second byte the zero then stands for.
+        if (text[i] == 0 && i < index) return 0;
+        kind = kind == 1 ? 2 : lead(text[i]) ? 1 : 0;
     }
     return kind;
 }

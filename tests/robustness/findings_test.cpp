@@ -27,6 +27,16 @@ TEST(Findings, PaletteScaleTakesAnyPercentage) {
     EXPECT_EQ(out[2], 0);
 }
 
+// A text that ends on a first byte: the walk took the zero after it for
+// the second byte and went on reading past the end of the text.
+TEST(Findings, ByteKindStopsAtTheEndAfterALeadByte) {
+    const char text[] = "\x88\0\x88\x61";  // the text is "\x88"; what follows is not it
+    EXPECT_EQ(hg_byte_kind(text, 0), 1);
+    EXPECT_EQ(hg_byte_kind(text, 1), 2);  // the zero, as the missing second byte
+    EXPECT_EQ(hg_byte_kind(text, 2), 0);
+    EXPECT_EQ(hg_byte_kind(text, 3), 0);
+}
+
 // A negative title height lets a window through whose bottom is above its
 // top; the size of its background block came out negative and was asked of
 // the allocator as a huge one.

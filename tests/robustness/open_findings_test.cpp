@@ -11,16 +11,6 @@
 
 namespace {
 
-// A text that ends on a lead byte: the walk took the zero after it for
-// the second byte and went on reading past the end of the text.
-TEST(Findings, ByteKindStopsAtTheEndAfterALeadByte) {
-    const char text[] = "\x88\0\x88\x61";  // the text is "\x88"; what follows is not it
-    EXPECT_EQ(hg_byte_kind(text, 0), 1);
-    EXPECT_EQ(hg_byte_kind(text, 1), 0);
-    EXPECT_EQ(hg_byte_kind(text, 2), 0);
-    EXPECT_EQ(hg_byte_kind(text, 3), 0);
-}
-
 // A character drawn at the right end of the int range: the pen's advance
 // overflowed and wrapped to the far left.
 TEST(Findings, ThePenDoesNotWrapAtTheEndOfTheIntRange) {
