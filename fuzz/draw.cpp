@@ -23,10 +23,21 @@ using fuzz::Reader;
 // tests/robustness/findings_test.cpp; the harness steps around them so that
 // it can look for others. Build with -DFUZZ_OPEN_FINDINGS to walk into them.
 #ifdef FUZZ_OPEN_FINDINGS
+bool huge_block(int64_t, int64_t) { return false; }
+bool huge_viewport() { return false; }
 int line_end(int v) { return v; }
 int bevel_depth(int v) { return v; }
 int text_x(int x) { return x; }
 #else
+// hg_block_size multiplies sides of up to 2^32 in 64 bits.
+bool huge_block(int64_t w, int64_t h) { return (w < 0 ? -w : w) >= INT32_MAX && (h < 0 ? -h : h) >= INT32_MAX; }
+// A viewport scroll takes a block of the whole clipped region, however
+// little of it is on the page.
+bool huge_viewport() {
+    const hgl::ScreenContext &s = hgl::screen;
+    return (int64_t(s.viewport_right) - s.viewport_left + 1) * (int64_t(s.viewport_bottom) - s.viewport_top + 1) >
+           (int64_t(1) << 26);
+}
 // A line walks every pixel from end to end, on the page or not: ends at
 // the far edges of the int range take a minute.
 int line_end(int v) { return std::clamp(v, -(1 << 24), 1 << 24); }
@@ -120,8 +131,9 @@ void open_window(Program &p, Reader &in) {
 // byte written past it.
 void get_block(Reader &in) {
     const int x1 = in.number(), y1 = in.number(), x2 = in.number(), y2 = in.number();
-    const int size = hg_block_size(x1, y1, x2, y2);
     const int64_t w = int64_t(x2) - x1, h = int64_t(y2) - y1;
+    if (huge_block(w, h)) return;
+    const int size = hg_block_size(x1, y1, x2, y2);
     if (size <= 0 || size > (8 << 20)) return;
     // A block is "one spare row and column" larger than the rectangle, so
     // reversed corners must not be filled either.
@@ -413,7 +425,7 @@ void state_call(Reader &in, Program &p, pc::Machine &m) {
         static constexpr int directions[] = {HG_KEY_UP, HG_KEY_DOWN, HG_KEY_LEFT, HG_KEY_RIGHT};
         direction = direction < 0xF0 ? directions[direction % 4] : direction;
         if (in.flag()) hg_scroll_screen(x1, y1, x2, y2, steps, direction);
-        else hg_scroll_viewport(x1, y1, x2, y2, steps, direction);
+        else if (!huge_viewport()) hg_scroll_viewport(x1, y1, x2, y2, steps, direction);
         break;
     }
     case 14: hg_set_viewport(in.number(), in.number(), in.number(), in.number()); break;
