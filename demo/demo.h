@@ -35,7 +35,8 @@ void demo_input();            // E
 void notice(const char *text);
 // A key read without translation, and dropped.
 void wait_for_key();
-// Seeds the random generator from the clock, as every graphics screen does.
+// Seeds the random generator with the calendar time in seconds, its lowest
+// bit set, as every graphics screen does.
 void seed_from_clock();
 // A random number 0 <= r < n.
 int random_below(int n);

@@ -101,13 +101,7 @@ void notice(const char *text) { hg_message_box(text, 15, 3); }
 
 void wait_for_key() { hg_read_key(0); }
 
-// The calendar time as the PC keeps it: the BIOS clock counts ticks since
-// midnight, 1193182 / 65536 a second.
-void seed_from_clock() {
-    const unsigned long long ticks = hgl::bios_ticks();
-    const unsigned seconds = unsigned(ticks * 65536 / 1193182);
-    std::srand(seconds | 1);
-}
+void seed_from_clock() { std::srand(unsigned(hgl::calendar_time() | 1)); }
 
 int random_below(int n) { return std::rand() % n; }
 

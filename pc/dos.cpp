@@ -4,6 +4,9 @@
 //           an extended key gives 0 and then its scan code on the next call
 //   AH=08h  the same, but Ctrl-C or Ctrl-Break ends the program, as the
 //           default Ctrl-Break handler does
+//   AH=2Ah  get date: CX year, DH month, DL day, AL weekday (0 Sunday)
+//   AH=2Ch  get time: CH hour, CL minute, DH second, DL hundredths
+//           (both from the machine's calendar clock, clock.cpp)
 //   AH=40h  write CX bytes from DS:DX to handle BX (1 and 2: the console);
 //           AX = bytes written
 //   AH=4Ch  end the program with status AL
@@ -145,6 +148,8 @@ int dos_int21(Machine::Impl &m, hgl::RealModeRegs &r) {
     switch (hgl::hi8(r.eax)) {
     case 0x07: hgl::set_lo8(r.eax, console_read(m, false)); break;
     case 0x08: hgl::set_lo8(r.eax, console_read(m, true)); break;
+    case 0x2A:
+    case 0x2C: return clock_int21(m, r);
     case 0x40: {
         uint16_t handle = hgl::lo16(r.ebx), n = hgl::lo16(r.ecx);
         if (handle != 1 && handle != 2) {

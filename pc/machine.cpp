@@ -92,7 +92,7 @@ Machine::Impl::Impl(Machine &m, const Config &c)
 
     vbe_reset(*this);
     keyboard_reset(*this);
-    clock_update_bda(*this);
+    clock_reset(*this);
 }
 
 Machine::Impl::~Impl() {

@@ -98,7 +98,8 @@ struct Machine::Impl {
     // Clock.
     uint64_t virtual_us = 0;
     std::chrono::steady_clock::time_point start;
-    uint32_t last_day = 0;  // days passed when int 1Ah last looked
+    int64_t calendar_start_us = 0;  // the calendar time at machine time 0, since 1970
+    int64_t last_day = 0;  // the calendar day int 1Ah last looked in, days since 1970
     uint64_t bda_ticks_until_us = 0;  // the BDA tick count is right until then
 
     std::string console;
@@ -139,9 +140,11 @@ bool keyboard_peek(Machine::Impl &m, bool compat, Key *key);
 Key keyboard_take(Machine::Impl &m, bool compat);  // waits; the key's shift flags take effect
 int keyboard_int16(Machine::Impl &m, hgl::RealModeRegs &r);
 
+void clock_reset(Machine::Impl &m);  // the calendar start, the BDA tick count
 void clock_update_bda(Machine::Impl &m);
 int clock_int1a(Machine::Impl &m, hgl::RealModeRegs &r);
 int clock_int15(Machine::Impl &m, hgl::RealModeRegs &r);
+int clock_int21(Machine::Impl &m, hgl::RealModeRegs &r);  // DOS date and time, 2Ah and 2Ch
 
 int dos_int21(Machine::Impl &m, hgl::RealModeRegs &r);
 // The host path a DOS path names on the drive, "" when it names nothing.

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace pc {
@@ -20,9 +21,22 @@ enum class Clock {
     Real,     // wall-clock time (the window front-end)
 };
 
+// Calendar times, seconds since 1970 (UTC). The virtual clock starts at
+// 2026-01-01 09:00:00, so that headless runs and tests see the same date
+// and time every time. DOS names 1980-01-01 00:00:00 to 2099-12-31 23:59:59.
+constexpr int64_t VIRTUAL_START_TIME = 1767258000;
+constexpr int64_t FIRST_DOS_TIME = 315532800, LAST_DOS_TIME = 4102444799;
+
 struct Config {
     unsigned vram_kb = 4096;  // video memory; modes that do not fit are not offered
     Clock clock = Clock::Virtual;
+    // The calendar time the machine is switched on at, seconds since 1970
+    // (UTC): DOS's date and time, and the BIOS tick count since midnight,
+    // start there. Unset: the host's current time with Clock::Real,
+    // VIRTUAL_START_TIME with Clock::Virtual. A time outside what DOS names
+    // is taken as the nearest it names. The machine's own config() holds
+    // the time it took.
+    std::optional<int64_t> start_time;
     std::string drive;          // host folder standing for C:; empty = none
     std::string cwd = "\\HGL";  // current directory on the drive
 };
@@ -132,7 +146,7 @@ private:
 };
 
 // The front-end entry: takes the host options off argv (--headless SCRIPT,
-// --vram KB, --drive DIR, --scale N), builds the machine, attaches it and
+// --vram KB, --drive DIR, --scale N, --time WHEN), builds the machine, attaches it and
 // runs the program in a window or headless. Returns the program's status.
 int run(int argc, char **argv, int (*program)());
 

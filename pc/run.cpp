@@ -2,6 +2,7 @@
 // the machine's, never the program's, and are taken off before it starts.
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,15 +25,19 @@ struct Options {
     unsigned vram_kb = Config{}.vram_kb;
     std::string drive;
     int scale = 0;
+    std::optional<int64_t> start_time;
 };
 
 const char USAGE[] =
-    "usage: %s [--headless SCRIPT] [--vram KB] [--drive DIR] [--scale N]\n"
+    "usage: %s [--headless SCRIPT] [--vram KB] [--drive DIR] [--scale N] [--time WHEN]\n"
     "Runs %s on the virtual PC: in a window, or headless with keys from a script.\n"
     "  --headless SCRIPT  no window; keys from SCRIPT (a file, or - for standard input)\n"
     "  --vram KB          video memory, %u to %u in steps of 64 (default %u)\n"
     "  --drive DIR        the folder that stands for drive C:\n"
     "  --scale N          window scale (default: the largest that fits 640x480)\n"
+    "  --time WHEN        the machine's date and time at start (UTC), as\n"
+    "                     YYYY-MM-DDTHH:MM:SS or seconds since 1970, 1980 to 2099\n"
+    "                     (default: now in a window, 2026-01-01T09:00:00 otherwise)\n"
     "Script lines, each run when the program next waits for a key:\n"
     "  type TEXT          types TEXT on a US keyboard\n"
     "  key NAME...        enter esc f1 alt+f6 lshift+space ctrl+c ...\n"
@@ -57,6 +62,37 @@ bool parse_number(const char *text, long lo, long hi, long *out) {
     return true;
 }
 
+// A calendar time as --time takes it: YYYY-MM-DDTHH:MM:SS, or seconds
+// since 1970, within what DOS names.
+bool parse_time(const std::string &text, int64_t *out) {
+    auto digits = [&](size_t at, size_t n) {
+        int v = 0;
+        for (size_t i = at; i < at + n; ++i) v = v * 10 + (text[i] - '0');
+        return v;
+    };
+    int64_t t = 0;
+    if (!text.empty() && text.size() <= 10 &&
+        text.find_first_not_of("0123456789") == std::string::npos) {
+        t = std::stoll(text);
+    } else {
+        const std::string shape = "dddd-dd-ddTdd:dd:dd";
+        if (text.size() != shape.size()) return false;
+        for (size_t i = 0; i < shape.size(); ++i)
+            if (shape[i] == 'd' ? text[i] < '0' || text[i] > '9' : text[i] != shape[i])
+                return false;
+        using namespace std::chrono;
+        year_month_day date{year{digits(0, 4)}, month{unsigned(digits(5, 2))},
+                            day{unsigned(digits(8, 2))}};
+        int hour = digits(11, 2), minute = digits(14, 2), second = digits(17, 2);
+        if (!date.ok() || hour > 23 || minute > 59 || second > 59) return false;
+        t = int64_t(sys_days{date}.time_since_epoch().count()) * 86400 + hour * 3600 +
+            minute * 60 + second;
+    }
+    if (t < FIRST_DOS_TIME || t > LAST_DOS_TIME) return false;
+    *out = t;
+    return true;
+}
+
 bool parse_options(int argc, char **argv, Options *o, std::string *error) {
     for (int i = 1; i < argc; ++i) {
         std::string opt = argv[i];
@@ -65,7 +101,7 @@ bool parse_options(int argc, char **argv, Options *o, std::string *error) {
             continue;
         }
         bool takes_value = opt == "--headless" || opt == "--vram" || opt == "--drive" ||
-                           opt == "--scale";
+                           opt == "--scale" || opt == "--time";
         if (!takes_value) {
             *error = "unknown option '" + opt + "'";
             return false;
@@ -87,6 +123,14 @@ bool parse_options(int argc, char **argv, Options *o, std::string *error) {
                 return false;
             }
             o->vram_kb = unsigned(n);
+        } else if (opt == "--time") {
+            int64_t t = 0;
+            if (!parse_time(value, &t)) {
+                *error = "--time takes YYYY-MM-DDTHH:MM:SS or seconds since 1970, "
+                         "from 1980-01-01T00:00:00 to 2099-12-31T23:59:59";
+                return false;
+            }
+            o->start_time = t;
         } else {
             if (!parse_number(value, 1, MAX_SCALE, &n)) {
                 *error = "--scale takes 1 to " + std::to_string(MAX_SCALE);
@@ -135,6 +179,7 @@ int run(int argc, char **argv, int (*program)()) {
 
     Config config;
     config.vram_kb = o.vram_kb;
+    config.start_time = o.start_time;
     config.drive = o.drive.empty() ? default_drive() : o.drive;
     std::error_code ec;
     if (!std::filesystem::is_directory(config.drive, ec)) {

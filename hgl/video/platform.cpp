@@ -2,9 +2,11 @@
 //
 // Without a host (a program that never attached one) every call has a
 // harmless answer: interrupts are refused and leave the registers alone,
-// memory reads give zeros, mapping and opening fail, ports read 0xFF.
+// memory reads give zeros, mapping and opening fail, ports read 0xFF, and
+// there is no date.
 #include "hgl/video/platform.h"
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -142,6 +144,34 @@ void wait_ms(unsigned long ms) {
         real_mode_interrupt(0x15, r);
         ms -= piece;
     }
+}
+
+DosDate dos_get_date() {
+    RealModeRegs r = regs_ah(0x2A);
+    real_mode_interrupt(0x21, r);
+    return {lo16(r.ecx), hi8(r.edx), lo8(r.edx), lo8(r.eax)};
+}
+
+DosTime dos_get_time() {
+    RealModeRegs r = regs_ah(0x2C);
+    real_mode_interrupt(0x21, r);
+    return {hi8(r.ecx), lo8(r.ecx), hi8(r.edx), lo8(r.edx)};
+}
+
+int64_t calendar_time() {
+    // Date and time are two calls, and midnight may pass between them,
+    // leaving a date of either day. When the hour went back between the
+    // times before and after the date, midnight has passed, and the date
+    // taken again is of the day of the time after.
+    DosTime before = dos_get_time();
+    DosDate date = dos_get_date();
+    DosTime after = dos_get_time();
+    if (after.hour < before.hour) date = dos_get_date();
+    using namespace std::chrono;
+    year_month_day ymd{year{date.year}, month{date.month}, day{date.day}};
+    if (!ymd.ok() || after.hour > 23 || after.minute > 59 || after.second > 59) return 0;
+    return int64_t(sys_days{ymd}.time_since_epoch().count()) * 86400 + after.hour * 3600 +
+           after.minute * 60 + after.second;
 }
 
 std::FILE *open_file(const char *dos_path) {

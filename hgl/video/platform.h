@@ -2,10 +2,10 @@
 //
 // The library was written for a 32-bit DOS extender. Everything it takes
 // from that host is here, one operation each: real-mode interrupts with a
-// DPMI register block (video BIOS, keyboard BIOS, clock, waits, DOS), the
-// transfer area below 1 MB, reads of conventional memory, the physical
-// mapping of the frame buffer, the VGA ports, and opening files by their
-// DOS paths. A front-end installs a Host once at start; tests may replace it.
+// DPMI register block (video BIOS, keyboard BIOS, clock, waits, DOS with
+// its date and time), the transfer area below 1 MB, reads of conventional
+// memory, the physical mapping of the frame buffer, the VGA ports, and
+// opening files by their DOS paths. A front-end installs a Host once at start; tests may replace it.
 // Nothing else in the library knows what is on the other side.
 #pragma once
 
@@ -84,10 +84,26 @@ int wait_key();                      // int 21h 07h (08h in the second edition)
 uint32_t bios_ticks();               // int 1Ah 00h: CX:DX
 void wait_ms(unsigned long ms);      // int 15h 86h in pieces of <= 4000 ms
 
+// DOS's calendar (int 21h 2Ah and 2Ch).
+struct DosDate {
+    uint16_t year;    // 1980..2099
+    uint8_t month;    // 1..12
+    uint8_t day;      // 1..31
+    uint8_t weekday;  // 0 = Sunday
+};
+struct DosTime {
+    uint8_t hour, minute, second, hundredths;
+};
+DosDate dos_get_date();
+DosTime dos_get_time();
+
 // Component 5: standard services that touch the host.
 std::FILE *open_file(const char *dos_path);
 void console_write(const char *text, size_t n);  // int 21h 40h, handle 1
 int console_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// time(): seconds since 1970 from DOS's date and time, taken as UTC; 0
+// when the host gives no date.
+int64_t calendar_time();
 [[noreturn]] void exit_program(int status);
 
 }  // namespace hgl

@@ -319,7 +319,9 @@ TEST_F(Editor, CursorBlinksEverySevenTicks) {
 }
 
 TEST_F(Editor, CursorKeepsBlinkingPastMidnight) {
-    machine->advance_us(86'400'000'000ull - 200'000);  // 0.2 s before the tick count starts again
+    // 0.2 s before midnight, when the tick count starts again.
+    const uint64_t into_day = uint64_t(*machine->config().start_time % 86400) * 1'000'000;
+    machine->advance_us(86'400'000'000ull - into_day - 200'000);
     hg_blink_cursor16(100, 50, 'A');
     const uint32_t due = hgl::text_cursor.next_toggle;
     EXPECT_GT(due, 0x1800B0u);  // never reached by today's count

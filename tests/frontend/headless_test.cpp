@@ -57,6 +57,13 @@ int flags_after_keys() {
     }
 }
 
+int64_t calendar = 0;
+int reads_the_calendar() {
+    program_ran = true;
+    calendar = hgl::calendar_time();
+    return 0;
+}
+
 int ends_at_once() {
     program_ran = true;
     return 3;
@@ -369,6 +376,15 @@ TEST_F(Headless, HostOptionsAreCheckedBeforeTheProgramRuns) {
         {{"prog", "--scale", "0"}, 2, "--scale takes 1 to 16"},
         {{"prog", "--drive", "/nonexistent/hgl"}, 2, "does not exist"},
         {{"prog", "--headless", "/nonexistent/script"}, 2, "cannot read the script"},
+        {{"prog", "--time"}, 2, "--time needs a value"},
+        {{"prog", "--time", "2024-02-30T00:00:00"}, 2, "--time takes"},
+        {{"prog", "--time", "2024-02-29 23:59:59"}, 2, "--time takes"},
+        {{"prog", "--time", "2024-02-29T24:00:00"}, 2, "--time takes"},
+        {{"prog", "--time", "1979-12-31T23:59:59"}, 2, "--time takes"},
+        {{"prog", "--time", "2100-01-01T00:00:00"}, 2, "--time takes"},
+        {{"prog", "--time", "315532799"}, 2, "--time takes"},
+        {{"prog", "--time", "+315532800"}, 2, "--time takes"},
+        {{"prog", "--time", "99999999999999999999"}, 2, "--time takes"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.back());
@@ -382,6 +398,27 @@ TEST_F(Headless, HostOptionsAreCheckedBeforeTheProgramRuns) {
     EXPECT_EQ(run_args({"prog", "--help"}, key_reader), 0);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("--headless SCRIPT"), std::string::npos);
     EXPECT_FALSE(program_ran);
+}
+
+TEST_F(Headless, TimeSetsTheMachinesCalendar) {
+    const struct {
+        const char *time;  // nullptr: none given
+        int64_t calendar;
+    } cases[] = {
+        {nullptr, pc::VIRTUAL_START_TIME},
+        {"2024-02-29T23:59:59", 1709251199},
+        {"1709251199", 1709251199},
+        {"1980-01-01T00:00:00", pc::FIRST_DOS_TIME},
+        {"2099-12-31T23:59:59", pc::LAST_DOS_TIME},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.time ? c.time : "none");
+        calendar = 0;
+        std::vector<std::string> options;
+        if (c.time) options = {"--time", c.time};
+        EXPECT_EQ(run("", reads_the_calendar, options), 0) << err;
+        EXPECT_EQ(calendar, c.calendar);
+    }
 }
 
 TEST_F(Headless, WithoutADisplayTheRunSaysHowToRunHeadless) {

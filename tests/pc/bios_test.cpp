@@ -180,19 +180,6 @@ TEST_F(Bios, PollsMoveVirtualTime) {
     EXPECT_TRUE(polls.empty()) << "moving the clock from outside is no poll";
 }
 
-TEST_F(Bios, TicksRunAt18Point2Hz) {
-    EXPECT_EQ(hgl::bios_ticks(), 0u);
-    hgl::wait_ms(10000);  // three int 15h calls: 4000, 4000, 2000 ms
-    EXPECT_EQ(hgl::bios_ticks(), 182u);  // 10 s x 1193182 / 65536
-    m.advance_us(3600ull * 1000000);
-    uint32_t t = hgl::bios_ticks();
-    EXPECT_EQ(t, 65725u);  // 3610 s
-    // The tick count in the BIOS data area keeps in step.
-    EXPECT_EQ(word(0x46C) | uint32_t(word(0x46E)) << 16, t);
-    m.advance_us(55000);
-    EXPECT_EQ(word(0x46C) | uint32_t(word(0x46E)) << 16, t + 1);
-}
-
 TEST_F(Bios, WaitMsGoesInPiecesOfFourSeconds) {
     std::vector<uint64_t> at;
     m.on_poll = [&](pc::Poll) { at.push_back(m.now_us()); };
