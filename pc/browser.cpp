@@ -14,8 +14,6 @@
 // spins on the wall clock.
 #include <emscripten.h>
 
-#include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "pc/frontend.h"
 #include "pc/keycodes.h"
 #include "pc/keymap.h"
+#include "pc/picture.h"
 #include "pc/textscreen.h"
 
 extern "C" {
@@ -164,34 +163,10 @@ private:
             present();
     }
 
-    // What the picture is made of: the mode and where it starts, the video
-    // memory in view (up to 2 bytes a pixel), the DAC, the console. While none of it changes, the
-    // page keeps the picture it has, and a program waiting for a key costs
-    // next to nothing.
-    bool picture_changed() {
-        Display d = machine_->display();
-        size_t span = d.graphics ? size_t(d.start_y + d.height + 1) * size_t(d.line_length) * 2 : 0;
-        span = std::min(span, machine_->vram_size());
-        const Display &e = shown_display_;
-        bool same = shown_ && d.graphics == e.graphics && d.width == e.width &&
-                    d.height == e.height && d.line_length == e.line_length &&
-                    d.start_x == e.start_x && d.start_y == e.start_y &&
-                    span == shown_vram_.size() &&
-                    std::memcmp(machine_->vram(), shown_vram_.data(), span) == 0 &&
-                    std::memcmp(machine_->dac(), shown_dac_, sizeof shown_dac_) == 0 &&
-                    machine_->console().size() == shown_console_;
-        if (same) return false;
-        shown_ = true;
-        shown_display_ = d;
-        shown_vram_.assign(machine_->vram(), machine_->vram() + span);
-        std::memcpy(shown_dac_, machine_->dac(), sizeof shown_dac_);
-        shown_console_ = machine_->console().size();
-        return true;
-    }
-
     void present() {
         last_present_ms_ = emscripten_get_now();
-        if (!picture_changed()) return;
+        // While the picture stays, the page keeps the one it has.
+        if (!picture_.changed(*machine_)) return;
         int w = 0, h = 0;
         std::string rgb = screen_rgb(*machine_, font_, &w, &h);
         if (w <= 0 || h <= 0) return;
@@ -217,11 +192,7 @@ private:
     double last_retrace_present_ms_ = -1e9;
     uint64_t machine_start_us_ = 0;
     uint64_t frame_ = 0;  // the machine frame shown last by a retrace wait
-    bool shown_ = false;      // the page has a picture of ours
-    Display shown_display_{};  // what it was made of
-    std::vector<uint8_t> shown_vram_;
-    uint8_t shown_dac_[768] = {};
-    size_t shown_console_ = 0;
+    PictureWatch picture_;  // of the picture on the page
     bool down_[MODIFIER_USAGES] = {};
     uint8_t held_ = 0, locks_ = 0;
 };

@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 #include "pc/frontend.h"
 #include "pc/keymap.h"
+#include "pc/picture.h"
 #include "pc/textscreen.h"
 
 namespace pc {
@@ -104,7 +104,7 @@ private:
                     set_held();
                 }
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-                    stale_ = true;
+                    picture_.forget();
                     next_present_ = {};
                 }
                 break;
@@ -152,32 +152,8 @@ private:
         return s < 1 ? 1 : s;
     }
 
-    // What the picture is made of: the mode and where it starts, the video
-    // memory in view (up to 2 bytes a pixel), the DAC, the console. While
-    // none of it changes the picture is not built or sent again, so a
-    // program waiting for a key costs next to nothing.
-    bool picture_changed() {
-        Display d = machine_->display();
-        size_t span = d.graphics ? size_t(d.start_y + d.height + 1) * size_t(d.line_length) * 2 : 0;
-        span = std::min(span, machine_->vram_size());
-        const Display &e = seen_display_;
-        bool same = !stale_ && d.graphics == e.graphics && d.width == e.width &&
-                    d.height == e.height && d.line_length == e.line_length &&
-                    d.start_x == e.start_x && d.start_y == e.start_y && span == seen_vram_.size() &&
-                    std::memcmp(machine_->vram(), seen_vram_.data(), span) == 0 &&
-                    std::memcmp(machine_->dac(), seen_dac_, sizeof seen_dac_) == 0 &&
-                    machine_->console().size() == seen_console_;
-        if (same) return false;
-        stale_ = false;
-        seen_display_ = d;
-        seen_vram_.assign(machine_->vram(), machine_->vram() + span);
-        std::memcpy(seen_dac_, machine_->dac(), sizeof seen_dac_);
-        seen_console_ = machine_->console().size();
-        return true;
-    }
-
     void present() {
-        if (!picture_changed()) {
+        if (!picture_.changed(*machine_)) {
             ++still_frames_;
             return;
         }
@@ -217,11 +193,7 @@ private:
     uint8_t held_ = 0, locks_ = 0;
     Machine *machine_ = nullptr;
     std::vector<uint8_t> font_;
-    bool stale_ = true;       // the window needs the picture again
-    Display seen_display_{};  // what the picture on the window was made of
-    std::vector<uint8_t> seen_vram_;
-    uint8_t seen_dac_[768] = {};
-    size_t seen_console_ = size_t(-1);
+    PictureWatch picture_;  // of the picture on the window
 };
 
 }  // namespace
