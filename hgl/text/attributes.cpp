@@ -7,6 +7,13 @@
 #include "hgl/glyph/johab.h"
 #include "hgl/hgl.h"
 
+// The effects mix whole-word shifts with word-wise ORs; vectorised, GCC
+// stores single words and reads pairs of them back as one vector, and every
+// such read waits for the stores. Word by word the glyph stays in registers.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-tree-vectorize", "no-tree-slp-vectorize")
+#endif
+
 namespace hgl {
 
 namespace {
