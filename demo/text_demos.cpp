@@ -152,8 +152,8 @@ void demo_attributes() {
     for (const AttributeLine &l : ATTRIBUTE_LINES) {
         if (l.attr >= 0) hg_set_attr(l.attr);
         switch (l.call) {
-        case AttributeLine::Printf16: hg_printf16(0, l.y, l.label); break;
-        case AttributeLine::Printf24: hg_printf24(0, l.y, l.label); break;
+        case AttributeLine::Printf16: hg_printf16(0, l.y, "%s", l.label); break;
+        case AttributeLine::Printf24: hg_printf24(0, l.y, "%s", l.label); break;
         case AttributeLine::Big16: hg_bigputs16(0, l.y, l.label, l.mode); break;
         case AttributeLine::Big24: hg_bigputs24(0, l.y, l.label, l.mode); break;
         }

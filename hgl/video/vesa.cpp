@@ -34,7 +34,7 @@ namespace {
 constexpr uint16_t VBE_OK = 0x004F;
 constexpr uint16_t USE_LINEAR_FRAME_BUFFER = 0x4000;
 
-constexpr uint8_t MODE_SUPPORTED = 0x01;
+[[maybe_unused]] constexpr uint8_t MODE_SUPPORTED = 0x01;  // the second edition looks at it
 constexpr uint8_t MODE_LINEAR = 0x80;
 constexpr uint8_t MEMORY_MODEL_PACKED = 4;
 
