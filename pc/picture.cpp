@@ -13,7 +13,8 @@ bool PictureWatch::changed(Machine &machine) {
     bool same = seen_ && d.graphics == e.graphics && d.width == e.width && d.height == e.height &&
                 d.line_length == e.line_length && d.start_x == e.start_x &&
                 d.start_y == e.start_y && span == vram_.size() &&
-                std::memcmp(machine.vram(), vram_.data(), span) == 0 &&
+                // In text mode nothing is in view, and an empty copy has no data.
+                (span == 0 || std::memcmp(machine.vram(), vram_.data(), span) == 0) &&
                 std::memcmp(machine.dac(), dac_, sizeof dac_) == 0 &&
                 machine.console().size() == console_;
     if (same) return false;
