@@ -39,8 +39,13 @@ struct Glyph {
     static constexpr int WORDS = N * R / 8, ROW_BITS = 8 * N;
     uint64_t w[WORDS];
 
-    explicit Glyph(const uint8_t *g) { std::memcpy(w, g, sizeof w); }
-    void store(uint8_t *g) const { std::memcpy(g, w, sizeof w); }
+    // A word at a time, like every access below.
+    explicit Glyph(const uint8_t *g) {
+        for (int k = 0; k < WORDS; ++k) std::memcpy(&w[k], g + 8 * k, 8);
+    }
+    void store(uint8_t *g) const {
+        for (int k = 0; k < WORDS; ++k) std::memcpy(g + 8 * k, &w[k], 8);
+    }
 
     // Word k of the glyph moved one row down (the first row becomes clear)
     // or one row up (the last row becomes clear).

@@ -196,12 +196,6 @@ const uint64_t *rows_in(uint8_t ink, uint8_t paper) {
     return t.of;
 }
 
-inline uint64_t load8(const uint8_t *p) {
-    uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-
 // How a cell's bytes reach the page, by slot and colours:
 //   Opaque   every pixel, ink or background (the opaque pair);
 //   InkOnly  the ink, nothing else (the transparent pair with a background
