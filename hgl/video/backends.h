@@ -21,7 +21,8 @@ void put_block_in_viewport_transparent(int x1, int y1, int x2, int y2, const uin
 // Fills screen_put and viewport_put with the opaque or the transparent pair.
 void install_backends(bool transparent);
 
-// The pixel block that glyph puts expand into on their way to a slot.
+// The pixel block that glyph puts expand into on their way to a slot. A
+// glyph written straight into the frame buffer leaves it as it was.
 constexpr int PIXEL_BLOCK_SIZE = 2304;  // 48 x 48
 extern uint8_t pixel_block[PIXEL_BLOCK_SIZE];
 
