@@ -270,9 +270,15 @@ TEST_F(Pcinfo, WindowShowsThePictureTakesKeysAndCloses) {
     // Shift+A on the host's keyboard reaches the program as the BIOS pair.
     // xdotool's own status is no guide: the window may be gone before it
     // has sent the releases.
-    shell("DISPLAY=" + display +
-          " xdotool search --name pcinfo windowfocus key shift+a >/dev/null 2>&1");
-    EXPECT_EQ(program.wait_exit(std::chrono::seconds(10)), 0) << slurp(out);
+    // Under load the focus can land after the key, so the key is sent again
+    // until the program has read one; it ends on its first key.
+    int status = -1;
+    for (int attempt = 0; attempt < 10 && status == -1 && program.pid != -1; ++attempt) {
+        shell("DISPLAY=" + display +
+              " xdotool search --name pcinfo windowfocus --sync key shift+a >/dev/null 2>&1");
+        status = program.wait_exit(std::chrono::seconds(2));
+    }
+    EXPECT_EQ(status, 0) << slurp(out);
     EXPECT_NE(slurp(out).find("Key: scan 0x1E, character 0x41."), std::string::npos) << slurp(out);
 
     // Closing the window ends the program with status 0, before any key.
