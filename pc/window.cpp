@@ -153,11 +153,17 @@ private:
     }
 
     void present() {
-        if (!picture_.changed(*machine_)) {
+        auto now = steady_clock::now();
+        if (picture_.changed(*machine_)) {
+            still_frames_ = 0;
+        } else {
             ++still_frames_;
-            return;
+            // Drawn again now and then all the same: a frame presented while
+            // the window was still being mapped or resized can be lost with
+            // no expose event to say so, and the picture would stay blank.
+            if (now - last_drawn_ < REDRAW_ANYWAY) return;
         }
-        still_frames_ = 0;
+        last_drawn_ = now;
         int w = 0, h = 0;
         std::string rgb = screen_rgb(*machine_, font_, &w, &h);
         if (w != texture_w_ || h != texture_h_) {
@@ -186,7 +192,8 @@ private:
     int texture_w_ = 0, texture_h_ = 0;
     int scale_;  // 0: fit the display
     steady_clock::duration frame_;
-    steady_clock::time_point next_pump_{}, next_present_{}, returned_{};
+    static constexpr auto REDRAW_ANYWAY = std::chrono::milliseconds(250);
+    steady_clock::time_point next_pump_{}, next_present_{}, returned_{}, last_drawn_{};
     int quick_polls_ = 0;
     int still_frames_ = 0;  // presents in a row that found the picture unchanged
     bool down_[MODIFIER_USAGES] = {};
