@@ -19,32 +19,19 @@ namespace {
 
 using fuzz::Reader;
 
-// Findings still open in the library, each with its regression test in
-// tests/robustness/findings_test.cpp; the harness steps around them so that
-// it can look for others. Build with -DFUZZ_OPEN_FINDINGS to walk into them.
+// Work in the library that still grows with its arguments (no fault in
+// what is drawn, only in how long it takes); the harness steps around it
+// so that it can look for others. Build with -DFUZZ_OPEN_FINDINGS to walk
+// into it.
 #ifdef FUZZ_OPEN_FINDINGS
-bool huge_block(int64_t, int64_t) { return false; }
-bool huge_viewport() { return false; }
 int line_end(int v) { return v; }
 int bevel_depth(int v) { return v; }
-int text_x(int x) { return x; }
 #else
-// hg_block_size multiplies sides of up to 2^32 in 64 bits.
-bool huge_block(int64_t w, int64_t h) { return (w < 0 ? -w : w) >= INT32_MAX && (h < 0 ? -h : h) >= INT32_MAX; }
-// A viewport scroll takes a block of the whole clipped region, however
-// little of it is on the page.
-bool huge_viewport() {
-    const hgl::ScreenContext &s = hgl::screen;
-    return (int64_t(s.viewport_right) - s.viewport_left + 1) * (int64_t(s.viewport_bottom) - s.viewport_top + 1) >
-           (int64_t(1) << 26);
-}
 // A line walks every pixel from end to end, on the page or not: ends at
 // the far edges of the int range take a minute.
 int line_end(int v) { return std::clamp(v, -(1 << 24), 1 << 24); }
 // A bevelled box draws each of its depth rings, however many fall off the page.
 int bevel_depth(int v) { return std::min(v, 1 << 12); }
-// The pen's advance overflows near INT_MAX.
-int text_x(int x) { return std::min(x, INT_MAX - 4096); }
 #endif
 
 // Windows and viewport pushes share the viewport stack, so they unwind in
@@ -132,7 +119,6 @@ void open_window(Program &p, Reader &in) {
 void get_block(Reader &in) {
     const int x1 = in.number(), y1 = in.number(), x2 = in.number(), y2 = in.number();
     const int64_t w = int64_t(x2) - x1, h = int64_t(y2) - y1;
-    if (huge_block(w, h)) return;
     const int size = hg_block_size(x1, y1, x2, y2);
     if (size <= 0 || size > (8 << 20)) return;
     // A block is "one spare row and column" larger than the rectangle, so
@@ -169,7 +155,7 @@ T pick(const T (&table)[N], Reader &in) {
 
 void printf_call(Reader &in) {
     const std::string t = in.text();
-    const int x = text_x(in.number()), y = in.number(), c = in.u16(), a = in.u8();
+    const int x = in.number(), y = in.number(), c = in.u16(), a = in.u8();
     const char *s = t.c_str();
     switch (in.u8() % 16) {
     case 0: hg_printf16(x, y, "%s", s); break;
@@ -195,20 +181,20 @@ void text_call(Reader &in) {
     switch (in.u8() % 12) {
     case 0: {
         Puts f = pick(puts_plain, in);
-        int x = text_x(in.number()), y = in.number();
+        int x = in.number(), y = in.number();
         f(x, y, in.text().c_str());
         break;
     }
     case 1: pick(puts_here, in)(in.text().c_str()); break;
     case 2: {
         PutsC f = pick(puts_c, in);
-        int x = text_x(in.number()), y = in.number(), v = in.i32();
+        int x = in.number(), y = in.number(), v = in.i32();
         f(x, y, in.text().c_str(), v);
         break;
     }
     case 3: {
         PutsCA f = pick(puts_ca, in);
-        int x = text_x(in.number()), y = in.number(), c = in.i32(), a = in.i32();
+        int x = in.number(), y = in.number(), c = in.i32(), a = in.i32();
         f(x, y, in.text().c_str(), c, a);
         break;
     }
@@ -216,7 +202,7 @@ void text_call(Reader &in) {
     case 5: {
         // Enlargement modes 0..3 mostly, any int now and then.
         Big f = pick(big_plain, in);
-        int x = text_x(in.number()), y = in.number(), mode = in.flag() ? in.i32() : in.u8() % 4;
+        int x = in.number(), y = in.number(), mode = in.flag() ? in.i32() : in.u8() % 4;
         f(x, y, in.text().c_str(), mode);
         break;
     }
@@ -228,19 +214,19 @@ void text_call(Reader &in) {
     }
     case 7: {
         PutsCA f = pick(big_c, in);
-        int x = text_x(in.number()), y = in.number(), v = in.i32(), mode = in.u8() % 5;
+        int x = in.number(), y = in.number(), v = in.i32(), mode = in.u8() % 5;
         f(x, y, in.text().c_str(), v, mode);
         break;
     }
     case 8: {
         BigCA f = pick(big_ca, in);
-        int x = text_x(in.number()), y = in.number(), c = in.i32(), a = in.i32(), mode = in.u8() % 5;
+        int x = in.number(), y = in.number(), c = in.i32(), a = in.i32(), mode = in.u8() % 5;
         f(x, y, in.text().c_str(), c, a, mode);
         break;
     }
     case 9: {
         uint16_t code = in.u16();
-        int x = text_x(in.number()), y = in.number();
+        int x = in.number(), y = in.number();
         switch (in.u8() % 4) {
         case 0: hg_putch16(x, y, &code); break;
         case 1: hg_putch24(x, y, &code); break;
@@ -251,7 +237,7 @@ void text_call(Reader &in) {
     }
     case 10: {
         uint8_t byte = in.u8();
-        int x = text_x(in.number()), y = in.number();
+        int x = in.number(), y = in.number();
         switch (in.u8() % 4) {
         case 0: hg_putascii16(x, y, byte); break;
         case 1: hg_putascii24(x, y, byte); break;
@@ -262,8 +248,8 @@ void text_call(Reader &in) {
     }
     default: {
         const std::string t = in.text();
-        if (in.flag()) hg_label16(text_x(in.number()), in.number(), t.c_str());
-        else hg_label24(text_x(in.number()), in.number(), t.c_str());
+        if (in.flag()) hg_label16(in.number(), in.number(), t.c_str());
+        else hg_label24(in.number(), in.number(), t.c_str());
         break;
     }
     }
@@ -425,7 +411,7 @@ void state_call(Reader &in, Program &p, pc::Machine &m) {
         static constexpr int directions[] = {HG_KEY_UP, HG_KEY_DOWN, HG_KEY_LEFT, HG_KEY_RIGHT};
         direction = direction < 0xF0 ? directions[direction % 4] : direction;
         if (in.flag()) hg_scroll_screen(x1, y1, x2, y2, steps, direction);
-        else if (!huge_viewport()) hg_scroll_viewport(x1, y1, x2, y2, steps, direction);
+        else hg_scroll_viewport(x1, y1, x2, y2, steps, direction);
         break;
     }
     case 14: hg_set_viewport(in.number(), in.number(), in.number(), in.number()); break;

@@ -12,6 +12,10 @@ namespace hgl {
 
 namespace {
 
+// The pen moves right by a cell, held at the end of the int range: a text
+// drawn at the far right ends there instead of wrapping to the far left.
+constexpr int advance(int x, int by) { return x > INT32_MAX - by ? INT32_MAX : x + by; }
+
 // What the plain renderers differ in: the glyph lookups of the size, the
 // glyph puts of the coordinate space, and the right-edge limit.
 struct Text16 {
@@ -75,12 +79,12 @@ void draw_plain(int x, int y, const char *text) {
         if (c < 0x80) {
             Face::half_glyph(c);
             Face::put_half(screen.pen_x, screen.pen_y);
-            screen.pen_x += Face::half;
+            screen.pen_x = advance(screen.pen_x, Face::half);
         } else {
             const uint8_t s = *p++;
             Face::full_glyph(c, s);
             Face::put_full(screen.pen_x, screen.pen_y);
-            screen.pen_x += Face::full;
+            screen.pen_x = advance(screen.pen_x, Face::full);
             // A first byte right before the terminator was drawn as (c, 0)
             // and ends the text; nothing past the terminator is read.
             if (s == 0) return;
@@ -100,14 +104,14 @@ void draw_big16(int x, int y, const char *text, int mode) {
             Text16::half_glyph(c);
             enlarge16(1, mode, glyph_buffer, big);
             put_glyph_bits(x, y, 8 * w, 16 * h, big);
-            x += 8 * w;
+            x = advance(x, 8 * w);
         } else {
             const uint8_t s = *p++;
             Text16::full_glyph(c, s);
             enlarge16(2, mode, glyph_buffer, big);
             put_glyph_bits(x, y, 16 * w, 16 * h, big);
             if (s == 0) return;
-            x += 16 * w;
+            x = advance(x, 16 * w);
         }
     }
 }
@@ -137,14 +141,14 @@ void draw_big24(int x, int y, const char *text, int mode, const BigPuts &put) {
                 put.glyph12(x, y, 12, 24, big);
             else
                 put.bits(x, y, 12 * w, 24 * h, big);
-            x += 12 * w;
+            x = advance(x, 12 * w);
         } else {
             const uint8_t s = *p++;
             Text24::full_glyph(c, s);
             enlarge24_full(3, mode, glyph_buffer, big);
             put.bits(x, y, 24 * w, 24 * h, big);
             if (s == 0) return;
-            x += 24 * w;
+            x = advance(x, 24 * w);
         }
     }
 }
@@ -161,7 +165,7 @@ void put_half_char(int x, int y, uint8_t byte) {
     screen.pen_y = y;
     Face::half_glyph(byte);
     Face::put_half(x, y);
-    screen.pen_x += Face::half;
+    screen.pen_x = advance(screen.pen_x, Face::half);
 }
 
 // The code word holds first byte then second byte; it is left swapped, so
@@ -183,7 +187,7 @@ void put_code_char(int x, int y, uint16_t *code) {
     screen.pen_y = y;
     Face::full_glyph(high, low);
     Face::put_full(x, y);
-    screen.pen_x += Face::full;
+    screen.pen_x = advance(screen.pen_x, Face::full);
 }
 
 }  // namespace

@@ -44,8 +44,24 @@ struct Rows {
     }
 };
 
+// The page columns and whole rows that lie in the mapping. Nothing outside
+// it can move, so the region copied is cut to it: a viewport or virtual
+// screen far larger than the frame buffer then asks for no more than the
+// frame buffer's bytes.
+void clip_to_mapping(Range *cols, Range *rows) {
+    if (!screen.frame_buffer || screen.line_stride <= 0) {
+        *cols = *rows = Range{0, 0};
+        return;
+    }
+    const int64_t stride = screen.line_stride;
+    const int64_t lines = int64_t(screen.frame_buffer_size) / stride;
+    *cols = intersect(*cols, {-int64_t(screen.page_origin_x), stride - screen.page_origin_x});
+    *rows = intersect(*rows, {-int64_t(screen.page_origin_y), lines - screen.page_origin_y});
+}
+
 // cols x rows is the clipped region, page coordinates.
 void scroll(Range cols, Range rows, int steps, int direction, uint8_t fill) {
+    clip_to_mapping(&cols, &rows);
     if (cols.empty() || rows.empty() || steps < 1) return;
     const int64_t w = cols.size(), r = rows.size();
 

@@ -451,7 +451,8 @@ void hg_get_block(int x1, int y1, int x2, int y2, unsigned char *buffer) {
 int hg_block_size(int x1, int y1, int x2, int y2) {
     // Saturated rather than wrapped: a caller that allocates the answer
     // must never get fewer bytes than the block it then reads.
-    int64_t size = (int64_t(x2) - x1 + 1) * (int64_t(y2) - y1 + 1);
+    int64_t w = int64_t(x2) - x1 + 1, h = int64_t(y2) - y1 + 1, size;
+    if (__builtin_mul_overflow(w, h, &size)) size = (w < 0) == (h < 0) ? INT64_MAX : INT64_MIN;
     return int(std::clamp<int64_t>(size, INT32_MIN, INT32_MAX));
 }
 
