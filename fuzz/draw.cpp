@@ -42,7 +42,7 @@ struct Frame {
     std::string title;
     // The page under the window at its open, when it lay wholly on the page.
     std::vector<uint8_t> under;
-    int stride = 0, origin_x = 0, origin_y = 0;
+    int stride = 0, origin_x = 0, origin_y = 0, width = 0, height = 0;
 };
 
 struct Program {
@@ -75,8 +75,11 @@ void close_innermost_window(Program &p) {
     // Transparent mode leaves colour-0 pixels of the saved background out,
     // and a changed page geometry puts them elsewhere: only a like-for-like
     // close can be held to the page it found.
+    // The drawable size counts too: a window opened on the virtual screen
+    // and closed after leaving it is put back cut to the smaller page.
     const bool comparable = !f.under.empty() && !s.transparent_mode && s.line_stride == f.stride &&
-                            s.page_origin_x == f.origin_x && s.page_origin_y == f.origin_y;
+                            s.page_origin_x == f.origin_x && s.page_origin_y == f.origin_y &&
+                            s.screen_width == f.width && s.screen_height == f.height;
     hg_close_window(f.record.get());
     FUZZ_CHECK(f.record->saved == nullptr, "a closed window keeps its background block");
     if (comparable) {
@@ -110,6 +113,8 @@ void open_window(Program &p, Reader &in) {
         f.stride = hgl::screen.line_stride;
         f.origin_x = hgl::screen.page_origin_x;
         f.origin_y = hgl::screen.page_origin_y;
+        f.width = hgl::screen.screen_width;
+        f.height = hgl::screen.screen_height;
     }
     p.frames.push_back(std::move(f));
 }
