@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "hgl/core/context.h"
 #include "hgl/hgl.h"
@@ -114,34 +116,85 @@ void wvline(int64_t x, int64_t y, int64_t length, uint8_t colour) {
 
 namespace {
 
+// An inclusive range of steps along a line or of rings of a box; empty
+// when lo > hi.
+struct Steps {
+    wide lo, hi;
+};
+
+constexpr wide ALL = wide(1) << 100;  // beyond any step or ring count
+
+Steps meet(Steps a, Steps b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
+
+// The integers t with lo <= c + s * t <= hi.
+Steps solve(wide c, wide s, wide lo, wide hi) {
+    if (s == 0) return lo <= c && c <= hi ? Steps{-ALL, ALL} : Steps{1, 0};
+    if (s > 0) return {ceil_div(lo - c, s), floor_div(hi - c, s)};
+    return {ceil_div(c - hi, -s), floor_div(c - lo, -s)};
+}
+
 // Bresenham with the tie going to the y-major branch, so that a diagonal
-// steps in y; plot_at is the page or the window plot.
-template <class Plot>
-void line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Plot plot_at) {
-    int64_t dx = x2 - x1, dy = y2 - y1;
-    int64_t ax = 2 * (dx < 0 ? -dx : dx), ay = 2 * (dy < 0 ? -dy : dy);
-    int64_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-    int64_t x = x1, y = y1;
-    if (ax > ay) {
-        int64_t d = ay - (ax >> 1);
-        for (;;) {
-            plot_at(x, y);
-            if (x == x2) return;
-            if (d >= 0) y += sy, d -= ax;
-            x += sx;
-            d += ay;
-        }
-    } else {
-        int64_t d = ax - (ay >> 1);
-        for (;;) {
-            plot_at(x, y);
-            if (y == y2) return;
-            if (d >= 0) x += sx, d -= ay;
-            y += sy;
-            d += ax;
+// steps in y. Step t moves one along the major axis, and k(t) of the first
+// t steps also move along the minor axis; k(t) has a closed form, so a walk
+// can start at any step instead of crawling there from a far-off end.
+struct Line {
+    int64_t x1, y1, steps;
+    bool x_major;
+    int64_t sx, sy;
+    wide major2, minor2, d0;  // twice the deltas, the starting error
+
+    Line(int64_t ax1, int64_t ay1, int64_t x2, int64_t y2) : x1(ax1), y1(ay1) {
+        int64_t dx = x2 - x1, dy = y2 - y1;
+        int64_t ax = 2 * (dx < 0 ? -dx : dx), ay = 2 * (dy < 0 ? -dy : dy);
+        sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+        x_major = ax > ay;
+        major2 = x_major ? ax : ay, minor2 = x_major ? ay : ax;
+        d0 = minor2 - (major2 >> 1);
+        steps = (x_major ? ax : ay) / 2;
+    }
+
+    // The error stays in [minor2 - major2, minor2), which pins k(t) down.
+    wide minor_steps(wide t) const {
+        return major2 == 0 ? 0 : floor_div(d0 + (t - 1) * minor2 + major2, major2);
+    }
+
+    // The steps at which c + a * t + b * k(t) may lie in [lo, hi], and a
+    // few more: k(t) is within one of t * minor2 / major2.
+    Steps within(wide c, wide a, wide b, wide lo, wide hi) const {
+        if (major2 == 0) return {0, 0};
+        wide slack = (b < 0 ? -b : b) * major2;
+        Steps s = solve(c * major2, a * major2 + b * minor2, lo * major2 - slack, hi * major2 + slack);
+        return {s.lo - 1, s.hi + 1};
+    }
+
+    // Where page column x or row y (or x + stride * y) stands at step t, as
+    // c + a * t + b * k(t): returns {a, b}.
+    std::pair<wide, wide> form(wide along_x, wide along_y) const {
+        return x_major ? std::pair{along_x * sx, along_y * sy} : std::pair{along_y * sy, along_x * sx};
+    }
+
+    // plot_at(x, y) at each of the steps s that the line has.
+    template <class Plot>
+    void walk(Steps s, Plot plot_at) const {
+        s = meet(s, {0, steps});
+        if (s.lo > s.hi) return;
+        int64_t t = int64_t(s.lo), k = int64_t(minor_steps(t));
+        int64_t d = int64_t(d0 + wide(t) * minor2 - wide(k) * major2);
+        int64_t m = x_major ? x1 + sx * t : y1 + sy * t, n = x_major ? y1 + sy * k : x1 + sx * k;
+        const int64_t sm = x_major ? sx : sy, sn = x_major ? sy : sx;
+        const int64_t am = int64_t(major2), an = int64_t(minor2);
+        for (int64_t left = int64_t(s.hi - s.lo);; --left) {
+            if (x_major)
+                plot_at(m, n);
+            else
+                plot_at(n, m);
+            if (left == 0) return;
+            if (d >= 0) n += sn, d -= am;
+            m += sm;
+            d += an;
         }
     }
-}
+};
 
 // The top and left edges; the second edition's top edge reaches the
 // top-right corner.
@@ -173,6 +226,47 @@ void ring(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t top_left, uint
     hline(x1, y2, x2 - x1, bottom_right);
 }
 
+// The rings of a bevel that may write inside the mapping, in order and
+// apart. Ring i is the outline from corner (x1 + i, y1 + i) to
+// (x2 - i, y2 - i); the rings stop at the first with neither a top (width
+// w > 0) nor a side (height h >= 0) left. The rest are those with a span
+// that meets the mapping: each span's first and last byte move linearly
+// with i, so the rings whose span can touch form at most two runs.
+std::vector<Steps> bevel_rings(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t depth) {
+    std::vector<Steps> runs;
+    if (!screen.frame_buffer) return runs;
+    const wide w = x2 - x1, h = y2 - y1, st = screen.line_stride;
+    const wide size = wide(screen.frame_buffer_size);
+    const wide stop = std::max(ceil_div(w, 2), floor_div(h, 2) + 1);
+    const Steps rings = {0, std::min<wide>(depth, stop) - 1};
+    const Steps tops = {-ALL, floor_div(w - 1, 2)}, sides = {-ALL, floor_div(h, 2)};
+    // A span's bytes [first, last] from (x, y) on, whose corner moves by
+    // (dx, dy) per ring and whose far end by (ex, ey).
+    auto span = [&](Steps has, int64_t x, int64_t y, wide dx, wide dy, wide far, wide ex, wide ey) {
+        wide first = offset_of(x, y), last = first + far;
+        wide fs = dx + dy * st, ls = fs + ex + ey * st;
+        // The bytes lie between first and last whichever is lower.
+        runs.push_back(meet(meet(rings, has),
+                            meet(solve(first, fs, -ALL, size - 1), solve(last, ls, 0, ALL))));
+        runs.push_back(meet(meet(rings, has),
+                            meet(solve(last, ls, -ALL, size - 1), solve(first, fs, 0, ALL))));
+    };
+    span(tops, x1, y1, 1, 1, w - 1, -2, 0);       // top: w bytes
+    span(tops, x1, y2, 1, -1, w - 1, -2, 0);      // bottom
+    span(sides, x1, y1, 1, 1, h * st, 0, -2);     // left: h + 1 rows
+    span(sides, x2, y1, -1, 1, h * st, 0, -2);    // right
+    std::erase_if(runs, [](Steps r) { return r.lo > r.hi; });
+    std::sort(runs.begin(), runs.end(), [](Steps a, Steps b) { return a.lo < b.lo; });
+    std::vector<Steps> merged;
+    for (Steps r : runs) {
+        if (!merged.empty() && r.lo <= merged.back().hi + 1)
+            merged.back().hi = std::max(merged.back().hi, r.hi);
+        else
+            merged.push_back(r);
+    }
+    return merged;
+}
+
 }  // namespace
 
 }  // namespace hgl
@@ -190,21 +284,15 @@ void hg_hline(int x, int y, int length, int colour) { hline(x, y, length, low_by
 void hg_vline(int x, int y, int length, int colour) { vline(x, y, length, low_byte(colour)); }
 
 void hg_line(int x1, int y1, int x2, int y2, int colour) {
+    if (!screen.frame_buffer) return;
     const uint8_t c = low_byte(colour);
-    // Walk the byte offset along with (x, y): a step in x moves it by one,
-    // a step in y by a line. Ends beyond 64 bits take the slow plot.
-    const wide first = offset_of(x1, y1), last = offset_of(x2, y2), limit = wide(1) << 62;
-    if (!screen.frame_buffer || first < -limit || first > limit || last < -limit || last > limit) {
-        line(x1, y1, x2, y2, [c](int64_t x, int64_t y) { plot(x, y, c); });
-        return;
-    }
-    const int64_t size = int64_t(screen.frame_buffer_size);
-    int64_t off = int64_t(first), px = x1, py = y1;
-    line(x1, y1, x2, y2, [&](int64_t x, int64_t y) {
-        off += (x - px) + (y - py) * int64_t(screen.line_stride);
-        px = x, py = y;
-        if (off >= 0 && off < size) screen.frame_buffer[mapped_span(off, 1).begin] = c;
-    });
+    // Only the steps whose byte offset can fall inside the mapping are
+    // walked; with lines wrapping into each other, the offset decides, not
+    // the page column and row.
+    Line l(x1, y1, x2, y2);
+    auto [a, b] = l.form(1, screen.line_stride);
+    Steps s = l.within(offset_of(x1, y1), a, b, 0, wide(screen.frame_buffer_size) - 1);
+    l.walk(s, [c](int64_t x, int64_t y) { plot(x, y, c); });
 }
 
 void hg_rect(int x1, int y1, int x2, int y2, int colour) {
@@ -257,11 +345,9 @@ void hg_bevel_box(int kind, int x1, int y1, int x2, int y2, int depth, int fill,
         ring(x1, y1, x2, y2, light, light);
         break;
     case 1:
-        for (int64_t i = 0; i < depth; ++i) {
-            int64_t w = int64_t(x2) - x1 - 2 * i, h = int64_t(y2) - y1 - 2 * i;
-            if (w <= 0 && h < 0) break;  // every further ring is empty
-            ring(x1 + i, y1 + i, x2 - i, y2 - i, light, dark);
-        }
+        for (Steps r : bevel_rings(x1, y1, x2, y2, depth))
+            for (int64_t i = int64_t(r.lo); i <= int64_t(r.hi); ++i)
+                ring(x1 + i, y1 + i, x2 - i, y2 - i, light, dark);
         break;
     case 2:
         ring(x1, y1, x2, y2, light, dark);
@@ -281,7 +367,19 @@ void hg_wvline(int x, int y, int length, int colour) { wvline(x, y, length, low_
 
 void hg_wline(int x1, int y1, int x2, int y2, int colour) {
     uint8_t c = low_byte(colour);
-    line(x1, y1, x2, y2, [c](int64_t x, int64_t y) { wplot(x, y, c); });
+    if (!screen.frame_buffer) return;
+    // Only the steps that can land in what wplot accepts, and in the
+    // mapping (a viewport may be larger than it), are walked.
+    int64_t last_x = int64_t(screen.viewport_right) - screen.viewport_left + 1;
+    int64_t last_y = int64_t(screen.viewport_bottom) - screen.viewport_top + 1;
+    Line l(x1, y1, x2, y2);
+    auto [ax, bx] = l.form(1, 0);
+    auto [ay, by] = l.form(0, 1);
+    auto [ao, bo] = l.form(1, screen.line_stride);
+    wide first = offset_of(int64_t(screen.viewport_left) + x1, int64_t(screen.viewport_top) + y1);
+    Steps s = meet(meet(l.within(x1, ax, bx, 0, last_x), l.within(y1, ay, by, 0, last_y)),
+                   l.within(first, ao, bo, 0, wide(screen.frame_buffer_size) - 1));
+    l.walk(s, [c](int64_t x, int64_t y) { wplot(x, y, c); });
 }
 
 void hg_wrect(int x1, int y1, int x2, int y2, int colour) {

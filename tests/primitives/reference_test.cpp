@@ -3,6 +3,7 @@
 // are compared here with the plain algorithms, every span and every pixel
 // drawn through the public span and pixel calls, for shapes inside the page
 // and across each of its edges.
+#include <climits>
 #include <random>
 
 #include "canvas.h"
@@ -28,6 +29,41 @@ void walk(int64_t a, int64_t b, Step step) {
         step(x, y);
         if (d < 0) ++x, px += 2 * b2, d += px;
         py -= 2 * a2, d += a2 - py, --y;
+    }
+}
+
+// The line algorithm as written, a pixel at a time from end to end.
+template <class Plot>
+void reference_line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, Plot plot) {
+    int64_t dx = x2 - x1, dy = y2 - y1, ax = 2 * std::abs(dx), ay = 2 * std::abs(dy);
+    int64_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1, x = x1, y = y1;
+    if (ax > ay) {
+        for (int64_t d = ay - (ax >> 1);; x += sx, d += ay) {
+            plot(int(x), int(y), C);
+            if (x == x2) break;
+            if (d >= 0) y += sy, d -= ax;
+        }
+    } else {
+        for (int64_t d = ax - (ay >> 1);; y += sy, d += ax) {
+            plot(int(x), int(y), C);
+            if (y == y2) break;
+            if (d >= 0) x += sx, d -= ay;
+        }
+    }
+}
+
+// The bevelled box's rings as written, every one of them up to depth.
+void reference_bevel(int x1, int y1, int x2, int y2, int depth, int bevel) {
+    hg_fill_area(x1, y1, x2, y2, 'f');
+    int light = bevel & 0xff, dark = bevel >> 8 & 0xff;
+    for (int64_t i = 0; i < depth; ++i) {
+        int64_t w = int64_t(x2) - x1 - 2 * i, h = int64_t(y2) - y1 - 2 * i;
+        if (w <= 0 && h < 0) break;
+        int l = int(x1 + i), t = int(y1 + i), r = int(x2 - i), b = int(y2 - i);
+        hg_hline(l, t, int(w), light);
+        hg_vline(l, t, int(h), light);
+        hg_vline(r, t, int(h), dark);
+        hg_hline(l, b, int(w), dark);
     }
 }
 
@@ -82,24 +118,145 @@ TEST_F(Reference, PageLinesPlotEveryPixel) {
             hg_line(x1, y1, x2, y2, C);
             auto fast = snapshot();
             clear();
-            // The algorithm as written, a pixel at a time.
-            int dx = x2 - x1, dy = y2 - y1, ax = 2 * std::abs(dx), ay = 2 * std::abs(dy);
-            int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1, x = x1, y = y1;
-            if (ax > ay) {
-                for (int d = ay - (ax >> 1);; x += sx, d += ay) {
-                    hg_pixel(x, y, C);
-                    if (x == x2) break;
-                    if (d >= 0) y += sy, d -= ax;
-                }
-            } else {
-                for (int d = ax - (ay >> 1);; y += sy, d += ax) {
-                    hg_pixel(x, y, C);
-                    if (y == y2) break;
-                    if (d >= 0) x += sx, d -= ay;
-                }
-            }
+            reference_line(x1, y1, x2, y2, hg_pixel);
             ASSERT_EQ(fast, snapshot()) << x1 << ", " << y1 << " to " << x2 << ", " << y2;
         }
+    }
+}
+
+// Lines and boxes far beyond the page walk only the part of themselves that
+// can reach the mapping; what they draw is compared with the walk from end
+// to end, for line strides that make rows wrap into each other too.
+struct Far {
+    int x1, y1, x2, y2;
+};
+
+constexpr int M = 1 << 20;
+
+const Far far_lines[] = {
+    {-M, 5, M, 6},             // long and almost flat, through the page
+    {-M, -M, M, M},            // the diagonal through the page corner
+    {3, -M, 4, M},             // long and almost upright
+    {-M, M / 32, M, -M / 32},  // its offset barely moves at a stride of 32
+    {-M, M / 31, M, -M / 31},
+    {M, -7, -M + 5, 20},       // walked right to left
+    {-M, 3, 10, 4},            // from far off to the middle
+    {12, 9, -5, -M},
+    {M, M, M - 40, M - 3},     // nowhere near
+    {-M, -M / 3, M, M / 3 + 1},
+    {20, 30, 20, 30},          // one pixel, below the page in the mapping
+    {-3, 17, M, 17 + M / 4096},
+};
+
+TEST_F(Reference, FarLinesDrawWhatTheWholeWalkDraws) {
+    for (int stride : {STRIDE, STRIDE - 1, 1, 0, -STRIDE}) {
+        hgl::screen.line_stride = stride;
+        hgl::screen.page_origin_y = stride < 0 ? H : 0;  // keep the page in the mapping
+        for (Far l : far_lines) {
+            clear();
+            hg_line(l.x1, l.y1, l.x2, l.y2, C);
+            auto fast = snapshot();
+            clear();
+            reference_line(l.x1, l.y1, l.x2, l.y2, hg_pixel);
+            ASSERT_EQ(fast, snapshot()) << "stride " << stride << ": " << l.x1 << ", " << l.y1
+                                        << " to " << l.x2 << ", " << l.y2;
+
+            // A viewport on the page, and one far larger than the mapping.
+            for (Far v : {Far{3, 2, 17, 11}, Far{-M, -5, M, M}})
+                for (Far w : {l, Far{l.x1 / 4096, l.y1, l.x2 / 4096, l.y2}}) {
+                    viewport(v.x1, v.y1, v.x2, v.y2);
+                    clear();
+                    hg_wline(w.x1, w.y1, w.x2, w.y2, C);
+                    fast = snapshot();
+                    clear();
+                    reference_line(w.x1, w.y1, w.x2, w.y2, hg_wpixel);
+                    ASSERT_EQ(fast, snapshot()) << "window, stride " << stride << ": " << w.x1 << ", "
+                                                << w.y1 << " to " << w.x2 << ", " << w.y2;
+                }
+            viewport(0, 0, W - 1, H - 1);
+        }
+    }
+}
+
+TEST_F(Reference, LinesFromNearToFarDrawWhatTheWholeWalkDraws) {
+    std::mt19937 rng(11);
+    auto coord = [&](int lo, int hi) { return lo + int(rng() % unsigned(hi - lo + 1)); };
+    for (int stride : {STRIDE, STRIDE + 3, 2}) {
+        hgl::screen.line_stride = stride;
+        for (int n = 0; n < 300; ++n) {
+            int x1 = coord(-40, STRIDE + 40), y1 = coord(-8, H + 8);
+            int x2 = coord(-5000, 5000), y2 = coord(-5000, 5000);
+            clear();
+            hg_line(x1, y1, x2, y2, C);
+            auto fast = snapshot();
+            clear();
+            reference_line(x1, y1, x2, y2, hg_pixel);
+            ASSERT_EQ(fast, snapshot()) << "stride " << stride << ": " << x1 << ", " << y1 << " to "
+                                        << x2 << ", " << y2;
+            viewport(2, 1, 20, 12);
+            clear();
+            hg_wline(x2, y2, x1, y1, C);
+            fast = snapshot();
+            clear();
+            reference_line(x2, y2, x1, y1, hg_wpixel);
+            ASSERT_EQ(fast, snapshot()) << "window, stride " << stride << ": " << x2 << ", " << y2
+                                        << " to " << x1 << ", " << y1;
+            viewport(0, 0, W - 1, H - 1);
+        }
+    }
+}
+
+struct Bevel {
+    int x1, y1, x2, y2, depth;
+};
+
+const Bevel bevels[] = {
+    {2, 2, 20, 13, 3},            // on the page
+    {2, 2, 20, 13, 50},           // deep enough for the corners to cross
+    {5, -3, 9, 30, 40},           // narrow and tall: the sides go on after the tops stop
+    {-4, 6, 40, 8, 40},           // wide and flat
+    {-600, -600, 620, 610, 700},  // rings sweeping in from far off
+    {-600, -600, 620, 610, 590},  // stopping short of the page
+    {-M, 3, M, 9, 2 * M},         // the sides pass the page on their way in
+    {0, -M, 1, M, M + 5},
+    {20, 10, 3, 2, 9},            // reversed corners
+    {3, 2, 20, 10, 0},
+    {3, 2, 20, 10, -5},
+    {-3000, 40, 3000, 900, 3000}, // all below the mapping but for wrapping tops
+};
+
+TEST_F(Reference, BevelBoxesDrawEveryRingThatReachesTheMapping) {
+    for (int stride : {STRIDE, STRIDE + 1, 1, 0, -STRIDE})
+        for (Bevel b : bevels) {
+            hgl::screen.line_stride = stride;
+            hgl::screen.page_origin_y = stride < 0 ? H : 0;
+            clear();
+            hg_bevel_box(1, b.x1, b.y1, b.x2, b.y2, b.depth, 'f', 'L' | 'D' << 8);
+            auto fast = snapshot();
+            clear();
+            reference_bevel(b.x1, b.y1, b.x2, b.y2, b.depth, 'L' | 'D' << 8);
+            ASSERT_EQ(fast, snapshot()) << "stride " << stride << ": " << b.x1 << ", " << b.y1
+                                        << " to " << b.x2 << ", " << b.y2 << " depth " << b.depth;
+        }
+}
+
+// Ends at the far edges of the int range and bevels a billion rings deep
+// whose rings miss the mapping finish; that they keep inside the mapping
+// the fixture checks.
+TEST_F(Reference, FarShapesFinish) {
+    for (int stride : {STRIDE, STRIDE + 5, -STRIDE}) {
+        hgl::screen.line_stride = stride;
+        hg_line(INT_MIN, 0, INT_MAX, 1, C);
+        hg_line(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
+        hg_line(INT_MAX, INT_MIN, INT_MIN, INT_MAX, C);
+        hg_line(0, INT_MIN, 1, INT_MAX, C);
+        hg_line(INT_MIN, 5, 7, 5, C);
+        hg_wline(INT_MIN, 0, INT_MAX, 1, C);
+        hg_wline(0, INT_MIN, 1, INT_MAX, C);
+        hg_wline(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
+        hg_bevel_box(1, INT_MIN, INT_MIN, INT_MAX, INT_MIN / 2, 1 << 30, 'f', 'L' | 'D' << 8);
+        hg_bevel_box(1, -5, -5, 30, 20, 1 << 30, 'f', 'L' | 'D' << 8);
+        hg_bevel_box(1, INT_MIN, 1 << 28, INT_MAX, INT_MAX, 1 << 30, 'f', 'L' | 'D' << 8);
     }
 }
 
