@@ -24,13 +24,10 @@ using fuzz::Reader;
 // so that it can look for others. Build with -DFUZZ_OPEN_FINDINGS to walk
 // into it.
 #ifdef FUZZ_OPEN_FINDINGS
-int line_end(int v) { return v; }
 int bevel_depth(int v) { return v; }
 #else
-// A line walks every pixel from end to end, on the page or not: ends at
-// the far edges of the int range take a minute.
-int line_end(int v) { return std::clamp(v, -(1 << 24), 1 << 24); }
-// A bevelled box draws each of its depth rings, however many fall off the page.
+// A bevelled box skips the rings that miss the mapping, but tall or wide
+// rings wrap through it line after line, and each of those is drawn.
 int bevel_depth(int v) { return std::min(v, 1 << 12); }
 #endif
 
@@ -268,7 +265,7 @@ void primitive_call(Reader &in) {
     case 0: hg_pixel(a, b, colour); break;
     case 1: hg_hline(a, b, c, colour); break;
     case 2: hg_vline(a, b, c, colour); break;
-    case 3: hg_line(line_end(a), line_end(b), line_end(c), line_end(d), colour); break;
+    case 3: hg_line(a, b, c, d, colour); break;
     case 4: hg_rect(a, b, c, d, colour); break;
     case 5: hg_fill_rect(a, b, c, d, colour); break;
     case 6: hg_fill_box(a, b, c, d, colour); break;
@@ -288,7 +285,7 @@ void primitive_call(Reader &in) {
     case 16: hg_wpixel(a, b, colour); break;
     case 17: hg_whline(a, b, c, colour); break;
     case 18: hg_wvline(a, b, c, colour); break;
-    case 19: hg_wline(line_end(a), line_end(b), line_end(c), line_end(d), colour); break;
+    case 19: hg_wline(a, b, c, d, colour); break;
     case 20: hg_wrect(a, b, c, d, colour); break;
     case 21: hg_wfill_rect(a, b, c, d, colour); break;
     case 22: hg_wfill_box(a, b, c, d, colour); break;
