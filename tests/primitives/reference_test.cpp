@@ -1,8 +1,8 @@
-// The filled ellipses draw only the widest span of each run on a row, and
-// the page line walks a byte offset instead of computing each pixel's. Both
-// are compared here with the plain algorithms, every span and every pixel
-// drawn through the public span and pixel calls, for shapes inside the page
-// and across each of its edges.
+// The filled ellipses draw only the widest span of each run on a row, the
+// lines walk only the steps that can land, and the bevelled box draws only
+// the rings that can. All are compared here with the plain algorithms,
+// every span and every pixel drawn through the public span and pixel
+// calls, for shapes inside the page, across each of its edges and far off.
 #include <climits>
 #include <random>
 
