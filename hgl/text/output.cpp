@@ -168,10 +168,14 @@ constexpr bool shaped(Shape *) { return true; }
 #undef BIG_TEXT_FAMILY
 #undef FORMAT_INTO
 
-int hg_max_x(void) { return screen.screen_width - 1; }
-int hg_max_y(void) { return screen.screen_height - 1; }
-int hg_visible_max_x(void) { return screen.visible_width - 1; }
-int hg_visible_max_y(void) { return screen.visible_height - 1; }
+// A size one less, held at the bottom of the int range: a line length set
+// to INT_MIN makes a drawable width of INT_MIN on the virtual screen.
+static int last_of(int size) { return size == INT32_MIN ? INT32_MIN : size - 1; }
+
+int hg_max_x(void) { return last_of(screen.screen_width); }
+int hg_max_y(void) { return last_of(screen.screen_height); }
+int hg_visible_max_x(void) { return last_of(screen.visible_width); }
+int hg_visible_max_y(void) { return last_of(screen.visible_height); }
 
 #if HGL_EDITION == 1
 void hg_ui_text16(void) { screen.ui_text16 = 1; }

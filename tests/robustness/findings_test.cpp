@@ -110,3 +110,22 @@ TEST(Findings, ScrollingAHugeViewportAsksForNoMoreThanThePicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line length of INT_MIN on the virtual screen makes the drawable width
+// INT_MIN: the largest coordinate was one less than that, which no int holds.
+TEST(Findings, SizeQueriesOfTheSmallestInt) {
+    hgl::screen = hgl::ScreenContext{};
+    hgl::screen.screen_width = hgl::screen.screen_height = INT_MIN;
+    hgl::screen.visible_width = hgl::screen.visible_height = INT_MIN;
+    EXPECT_EQ(hg_max_x(), INT_MIN);
+    EXPECT_EQ(hg_max_y(), INT_MIN);
+    EXPECT_EQ(hg_visible_max_x(), INT_MIN);
+    EXPECT_EQ(hg_visible_max_y(), INT_MIN);
+    hgl::screen.screen_width = 640;
+    EXPECT_EQ(hg_max_x(), 639);
+    hgl::screen = hgl::ScreenContext{};
+}
+
+}  // namespace
