@@ -25,7 +25,12 @@ using fuzz::Reader;
 // into it.
 #ifdef FUZZ_OPEN_FINDINGS
 int bevel_depth(int v) { return v; }
+int line_end(int v) { return v; }
 #else
+// A line whose byte offset barely moves (a slope of about one line per
+// stride) lands on the same few bytes at every one of its steps, and each
+// is drawn: ends across the whole int range take a minute.
+int line_end(int v) { return std::clamp(v, -(1 << 24), 1 << 24); }
 // A bevelled box skips the rings that miss the mapping, but tall or wide
 // rings wrap through it line after line, and each of those is drawn.
 int bevel_depth(int v) { return std::min(v, 1 << 12); }
@@ -58,8 +63,10 @@ bool snapshot(const hg_window &w, std::vector<uint8_t> *out) {
     if (!s.frame_buffer || w.left < 0 || w.top < 0 || w.right > hg_max_x() || w.bottom > hg_max_y() ||
         w.right < w.left || w.bottom < w.top)
         return false;
+    const int64_t first = (int64_t(w.top) + s.page_origin_y) * s.line_stride + w.left + s.page_origin_x;
     const int64_t last = (int64_t(w.bottom) + s.page_origin_y) * s.line_stride + w.right + s.page_origin_x;
-    if (last >= int64_t(s.frame_buffer_size) || w.right - w.left > 4096) return false;
+    if (s.line_stride <= 0 || first < 0 || last >= int64_t(s.frame_buffer_size) || w.right - w.left > 4096)
+        return false;
     out->clear();
     for (int y = w.top; y <= w.bottom; ++y)
         out->insert(out->end(), page_byte(w.left, y), page_byte(w.right, y) + 1);
@@ -265,7 +272,7 @@ void primitive_call(Reader &in) {
     case 0: hg_pixel(a, b, colour); break;
     case 1: hg_hline(a, b, c, colour); break;
     case 2: hg_vline(a, b, c, colour); break;
-    case 3: hg_line(a, b, c, d, colour); break;
+    case 3: hg_line(line_end(a), line_end(b), line_end(c), line_end(d), colour); break;
     case 4: hg_rect(a, b, c, d, colour); break;
     case 5: hg_fill_rect(a, b, c, d, colour); break;
     case 6: hg_fill_box(a, b, c, d, colour); break;
@@ -285,7 +292,7 @@ void primitive_call(Reader &in) {
     case 16: hg_wpixel(a, b, colour); break;
     case 17: hg_whline(a, b, c, colour); break;
     case 18: hg_wvline(a, b, c, colour); break;
-    case 19: hg_wline(a, b, c, d, colour); break;
+    case 19: hg_wline(line_end(a), line_end(b), line_end(c), line_end(d), colour); break;
     case 20: hg_wrect(a, b, c, d, colour); break;
     case 21: hg_wfill_rect(a, b, c, d, colour); break;
     case 22: hg_wfill_box(a, b, c, d, colour); break;
