@@ -6,7 +6,7 @@
 // Reads font16/ and font24/ under DRIVE_DIR and writes, for each size, the
 // 360 partial glyphs, the 2350 syllables of KS X 1001 as the library
 // composes them, the Hanja, the symbols, Latin and a page of running text.
-// Positions that have no glyph by the file layout are shaded.
+// Positions of a file that hold no character are shaded.
 
 #include <cstdio>
 #include <fstream>
@@ -37,7 +37,7 @@ struct Sheet {
         if (xx < width && yy < height)
           for (int k = 0; k < 3; ++k) rgb[(size_t(yy) * width + xx) * 3 + k] = grey;
   }
-  // A glyph in the file layout: w x h pixels, whole bytes a row.
+  // A glyph as the font files store it: w x h pixels, whole bytes a row.
   void glyph(int x, int y, const uint8_t *bits, int w, int h) {
     int stride = (w + 7) / 8;
     fill(x, y, w, h, 0xFF);
