@@ -10,7 +10,6 @@
 // one that saved its background must leave the page as it found it; every
 // viewport pushed pops, and then the stack is empty; every saved area
 // restores, and then the save stack is empty.
-#include <algorithm>
 #include <vector>
 
 #include "fuzz/harness.h"
@@ -18,23 +17,6 @@
 namespace {
 
 using fuzz::Reader;
-
-// Work in the library that still grows with its arguments (no fault in
-// what is drawn, only in how long it takes); the harness steps around it
-// so that it can look for others. Build with -DFUZZ_OPEN_FINDINGS to walk
-// into it.
-#ifdef FUZZ_OPEN_FINDINGS
-int bevel_depth(int v) { return v; }
-int line_end(int v) { return v; }
-#else
-// A line whose byte offset barely moves (a slope of about one line per
-// stride) lands on the same few bytes at every one of its steps, and each
-// is drawn: ends across the whole int range take a minute.
-int line_end(int v) { return std::clamp(v, -(1 << 24), 1 << 24); }
-// A bevelled box skips the rings that miss the mapping, but tall or wide
-// rings wrap through it line after line, and each of those is drawn.
-int bevel_depth(int v) { return std::min(v, 1 << 12); }
-#endif
 
 // Windows and viewport pushes share the viewport stack, so they unwind in
 // one order.
@@ -272,7 +254,7 @@ void primitive_call(Reader &in) {
     case 0: hg_pixel(a, b, colour); break;
     case 1: hg_hline(a, b, c, colour); break;
     case 2: hg_vline(a, b, c, colour); break;
-    case 3: hg_line(line_end(a), line_end(b), line_end(c), line_end(d), colour); break;
+    case 3: hg_line(a, b, c, d, colour); break;
     case 4: hg_rect(a, b, c, d, colour); break;
     case 5: hg_fill_rect(a, b, c, d, colour); break;
     case 6: hg_fill_box(a, b, c, d, colour); break;
@@ -281,7 +263,7 @@ void primitive_call(Reader &in) {
     case 9: hg_edges_bottom_right(a, b, c, d, colour); break;
     case 10: hg_panel(a, b, c, d, colour, in.i32()); break;
     case 11: {
-        int kind = int(in.u8() % 5) - 1, depth = bevel_depth(in.number()), bevel = in.i32();
+        int kind = int(in.u8() % 5) - 1, depth = in.number(), bevel = in.i32();
         hg_bevel_box(kind, a, b, c, d, depth, colour, bevel);
         break;
     }
@@ -292,7 +274,7 @@ void primitive_call(Reader &in) {
     case 16: hg_wpixel(a, b, colour); break;
     case 17: hg_whline(a, b, c, colour); break;
     case 18: hg_wvline(a, b, c, colour); break;
-    case 19: hg_wline(line_end(a), line_end(b), line_end(c), line_end(d), colour); break;
+    case 19: hg_wline(a, b, c, d, colour); break;
     case 20: hg_wrect(a, b, c, d, colour); break;
     case 21: hg_wfill_rect(a, b, c, d, colour); break;
     case 22: hg_wfill_box(a, b, c, d, colour); break;

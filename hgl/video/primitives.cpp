@@ -4,6 +4,7 @@
 #include "hgl/video/primitives.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -29,6 +30,8 @@ wide floor_div(wide a, wide b) {  // b > 0
 }
 
 wide ceil_div(wide a, wide b) { return -floor_div(-a, b); }
+
+wide floor_mod(wide a, wide b) { return a - floor_div(a, b) * b; }  // b > 0
 
 uint8_t low_byte(int colour) { return uint8_t(colour); }
 
@@ -135,8 +138,12 @@ Steps solve(wide c, wide s, wide lo, wide hi) {
 
 // Bresenham with the tie going to the y-major branch, so that a diagonal
 // steps in y. Step t moves one along the major axis, and k(t) of the first
-// t steps also move along the minor axis; k(t) has a closed form, so a walk
-// can start at any step instead of crawling there from a far-off end.
+// t steps also move along the minor axis; k(t) has a closed form, so a line
+// can be drawn from any step instead of crawling there from a far-off end.
+//
+// The steps that share a minor coordinate form a run, and a run is one
+// span: a row of a mostly horizontal line, a column of a mostly upright
+// one. Lines are drawn a run at a time.
 struct Line {
     int64_t x1, y1, steps;
     bool x_major;
@@ -158,6 +165,9 @@ struct Line {
         return major2 == 0 ? 0 : floor_div(d0 + (t - 1) * minor2 + major2, major2);
     }
 
+    // The first step of run r, the one with k(t) = r; minor2 > 0.
+    wide run_start(wide r) const { return ceil_div((r - 1) * major2 - d0, minor2) + 1; }
+
     // The steps at which c + a * t + b * k(t) may lie in [lo, hi], and a
     // few more: k(t) is within one of t * minor2 / major2.
     Steps within(wide c, wide a, wide b, wide lo, wide hi) const {
@@ -173,26 +183,67 @@ struct Line {
         return x_major ? std::pair{along_x * sx, along_y * sy} : std::pair{along_y * sy, along_x * sx};
     }
 
-    // plot_at(x, y) at each of the steps s that the line has.
-    template <class Plot>
-    void walk(Steps s, Plot plot_at) const {
+    // Exactly the steps at column x in [x_lo, x_hi] and row y in [y_lo, y_hi]:
+    // the major coordinate moves by one a step, the minor one by run.
+    Steps where(wide x_lo, wide x_hi, wide y_lo, wide y_hi) const {
+        const bool xm = x_major;
+        Steps s = solve(xm ? x1 : y1, xm ? sx : sy, xm ? x_lo : y_lo, xm ? x_hi : y_hi);
+        Steps runs = solve(xm ? y1 : x1, xm ? sy : sx, xm ? y_lo : x_lo, xm ? y_hi : x_hi);
+        if (minor2 == 0) return runs.lo <= 0 && 0 <= runs.hi ? s : Steps{1, 0};
+        if (runs.lo > runs.hi) return {1, 0};
+        return meet(s, {run_start(runs.lo), run_start(runs.hi + 1) - 1});
+    }
+
+    // Page pixels of steps s (within the line), moved by (ox, oy).
+    void draw(Steps s, int64_t ox, int64_t oy, uint8_t colour) const {
         s = meet(s, {0, steps});
         if (s.lo > s.hi) return;
-        int64_t t = int64_t(s.lo), k = int64_t(minor_steps(t));
-        int64_t d = int64_t(d0 + wide(t) * minor2 - wide(k) * major2);
-        int64_t m = x_major ? x1 + sx * t : y1 + sy * t, n = x_major ? y1 + sy * k : x1 + sx * k;
+        const int64_t m1 = x_major ? x1 : y1, n1 = x_major ? y1 : x1;
         const int64_t sm = x_major ? sx : sy, sn = x_major ? sy : sx;
-        const int64_t am = int64_t(major2), an = int64_t(minor2);
-        for (int64_t left = int64_t(s.hi - s.lo);; --left) {
+        // Steps t0 <= t1 of run r as one span.
+        auto span = [&](wide r, wide t0, wide t1) {
+            int64_t lo = m1 + sm * int64_t(sm > 0 ? t0 : t1), n = n1 + sn * int64_t(r);
+            int64_t len = int64_t(t1 - t0) + 1;
             if (x_major)
-                plot_at(m, n);
+                fill_rows(lo + ox, n + oy, len, 1, colour);
             else
-                plot_at(n, m);
-            if (left == 0) return;
-            if (d >= 0) n += sn, d -= am;
-            m += sm;
-            d += an;
+                fill_rows(n + ox, lo + oy, 1, len, colour);
+        };
+        if (minor2 == 0) return span(0, s.lo, s.hi);
+        const wide r_lo = minor_steps(s.lo), r_hi = minor_steps(s.hi);
+        auto first = [&](wide r) { return std::max(s.lo, run_start(r)); };
+        auto last = [&](wide r) { return std::min(s.hi, run_start(r + 1) - 1); };
+        if (r_hi - r_lo >= 2 && runs_merge()) {
+            span(r_lo, s.lo, last(r_lo));
+            span(r_hi, first(r_hi), s.hi);
+            // The whole runs between, as bytes: they start and end further
+            // one way at every run, so the first and the last bound them.
+            auto byte = [&](wide r, wide t) {
+                int64_t m = m1 + sm * int64_t(t), n = n1 + sn * int64_t(r);
+                return x_major ? offset_of(m + ox, n + oy) : offset_of(n + ox, m + oy);
+            };
+            wide ends[] = {byte(r_lo + 1, run_start(r_lo + 1)), byte(r_lo + 1, run_start(r_lo + 2) - 1),
+                           byte(r_hi - 1, run_start(r_hi - 1)), byte(r_hi - 1, run_start(r_hi) - 1)};
+            wide lo = std::max<wide>(*std::min_element(ends, ends + 4), 0);
+            wide hi = std::min<wide>(*std::max_element(ends, ends + 4), wide(screen.frame_buffer_size) - 1);
+            if (lo <= hi) std::memset(screen.frame_buffer + int64_t(lo), colour, size_t(hi - lo + 1));
+            return;
         }
+        for (wide r = r_lo; r <= r_hi; ++r) span(r, first(r), last(r));
+    }
+
+    // Whether every whole run's bytes touch or overlap the next run's, so
+    // that any stretch of whole runs covers one unbroken range of bytes.
+    // Then a line whose bytes barely move (a slope of about one line per
+    // stride) is a few spans, not one span for each of its runs. Each run
+    // is a range of bytes only when a major step moves one byte or none.
+    bool runs_merge() const {
+        auto [a, b] = form(1, screen.line_stride);  // bytes per major and per minor step
+        if (a < -1 || a > 1) return false;
+        // Run r + 1 starts a + b bytes past run r's end; whole runs are at
+        // least q steps long.
+        wide q = floor_div(major2, minor2);
+        return 0 <= -a * b && -a * b <= 2 * q;
     }
 };
 
@@ -226,45 +277,105 @@ void ring(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t top_left, uint
     hline(x1, y2, x2 - x1, bottom_right);
 }
 
-// The rings of a bevel that may write inside the mapping, in order and
-// apart. Ring i is the outline from corner (x1 + i, y1 + i) to
-// (x2 - i, y2 - i); the rings stop at the first with neither a top (width
-// w > 0) nor a side (height h >= 0) left. The rest are those with a span
-// that meets the mapping: each span's first and last byte move linearly
-// with i, so the rings whose span can touch form at most two runs.
-std::vector<Steps> bevel_rings(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t depth) {
-    std::vector<Steps> runs;
-    if (!screen.frame_buffer) return runs;
-    const wide w = x2 - x1, h = y2 - y1, st = screen.line_stride;
-    const wide size = wide(screen.frame_buffer_size);
-    const wide stop = std::max(ceil_div(w, 2), floor_div(h, 2) + 1);
-    const Steps rings = {0, std::min<wide>(depth, stop) - 1};
-    const Steps tops = {-ALL, floor_div(w - 1, 2)}, sides = {-ALL, floor_div(h, 2)};
-    // A span's bytes [first, last] from (x, y) on, whose corner moves by
-    // (dx, dy) per ring and whose far end by (ex, ey).
-    auto span = [&](Steps has, int64_t x, int64_t y, wide dx, wide dy, wide far, wide ex, wide ey) {
-        wide first = offset_of(x, y), last = first + far;
-        wide fs = dx + dy * st, ls = fs + ex + ey * st;
-        // The bytes lie between first and last whichever is lower.
-        runs.push_back(meet(meet(rings, has),
-                            meet(solve(first, fs, -ALL, size - 1), solve(last, ls, 0, ALL))));
-        runs.push_back(meet(meet(rings, has),
-                            meet(solve(last, ls, -ALL, size - 1), solve(first, fs, 0, ALL))));
-    };
-    span(tops, x1, y1, 1, 1, w - 1, -2, 0);       // top: w bytes
-    span(tops, x1, y2, 1, -1, w - 1, -2, 0);      // bottom
-    span(sides, x1, y1, 1, 1, h * st, 0, -2);     // left: h + 1 rows
-    span(sides, x2, y1, -1, 1, h * st, 0, -2);    // right
-    std::erase_if(runs, [](Steps r) { return r.lo > r.hi; });
-    std::sort(runs.begin(), runs.end(), [](Steps a, Steps b) { return a.lo < b.lo; });
-    std::vector<Steps> merged;
-    for (Steps r : runs) {
-        if (!merged.empty() && r.lo <= merged.back().hi + 1)
-            merged.back().hi = std::max(merged.back().hi, r.hi);
-        else
-            merged.push_back(r);
+// One side of a bevel's rings: ring i draws the n - 2i pixels from page
+// pixel (x + i * dx, y + i * dy) on along a row (the top and the bottom) or
+// down a column (the left and the right side).
+//
+// When the rings wrap through the mapping (a box far taller or wider than
+// the page), many rings cover the same bytes, and only the last ring to
+// draw a byte decides it. Ring i's pixels lie at start + j * step in bytes,
+// start moving by ring_step a ring; ring i + period shares their bytes
+// (a side's step is a line's stride, so only every period-th ring lies on
+// the same bytes), and it covers all of ring i but a few pixels at each
+// end. So a ring draws only those few pixels, unless no such later ring
+// exists, and a side costs about as much as the bytes it can reach.
+struct Side {
+    int64_t x, y, dx, dy;
+    wide n;
+    bool along_row;
+    uint8_t colour;
+    wide last = -1;  // the last ring with pixels on this side
+
+    wide start() const { return offset_of(x, y); }
+    wide step() const { return along_row ? 1 : screen.line_stride; }
+    wide ring_step() const { return dx + dy * wide(screen.line_stride); }
+    wide period() const { return step() < 0 ? -step() : step(); }  // 0: a ring is one byte
+
+    // The pixels j of ring i that no later ring of this side draws over.
+    std::array<Steps, 2> own(wide i) const {
+        const wide count = n - 2 * i, m = period();
+        if (m == 0 || i + m > last) return {Steps{0, count - 1}, Steps{1, 0}};
+        // Ring i + m's pixels are ring i's from k on, 2m fewer of them.
+        const wide k = ring_step() * m / step();
+        return {Steps{0, std::min(k, count) - 1}, Steps{std::max<wide>(k + count - 2 * m, 0), count - 1}};
     }
-    return merged;
+
+    void draw(wide i, Steps j) const {
+        if (j.lo > j.hi) return;
+        const int64_t px = x + dx * int64_t(i), py = y + dy * int64_t(i);
+        const int64_t from = int64_t(j.lo), count = int64_t(j.hi - j.lo) + 1;
+        if (along_row)
+            fill_rows(px + from, py, count, 1, colour);
+        else
+            fill_rows(px, py + from, 1, count, colour);
+    }
+
+    // Adds the runs of rings whose own pixels may lie in the mapping.
+    void reach(std::vector<Steps> &runs) const {
+        if (last < 0) return;
+        const wide size = wide(screen.frame_buffer_size), m = period(), g = ring_step(), d = step();
+        const wide p = start();
+        // The rings whose bytes lie between e1 + s1 * i and e2 + s2 * i.
+        auto add = [&](Steps rings, wide e1, wide s1, wide e2, wide s2) {
+            for (Steps r : {meet(solve(e1, s1, -ALL, size - 1), solve(e2, s2, 0, ALL)),
+                            meet(solve(e2, s2, -ALL, size - 1), solve(e1, s1, 0, ALL))}) {
+                r = meet(r, rings);
+                if (r.lo > r.hi) continue;
+                if (m <= size) {
+                    runs.push_back(r);
+                    continue;
+                }
+                // A line apart is more than the mapping: a ring's bytes can
+                // be in it only when start mod m is, and that moves by one
+                // (either way) a ring, so those rings come in runs.
+                const wide e = floor_mod(g, m) == 1 ? 1 : -1;
+                const wide base = floor_mod(e > 0 ? -p : p - size + 1, m);
+                for (wide q = floor_div(r.lo - base - size + 1, m); base + q * m <= r.hi; ++q)
+                    runs.push_back(meet(r, {base + q * m, base + q * m + size - 1}));
+            }
+        };
+        const Steps all = {0, last};
+        if (m == 0) return add(all, p, g, p, g);
+        add(meet(all, {last - m + 1, last}), p, g, p + (n - 1) * d, g - 2 * d);  // whole rings
+        const Steps ends = {0, last - m}, none = {1, 0};
+        const wide k = g * m / d;
+        add(k > 0 ? ends : none, p, g, p + (k - 1) * d, g);                                  // first k
+        add(k < 2 * m ? ends : none, p + (k + n - 2 * m) * d, g - 2 * d, p + (n - 1) * d, g - 2 * d);  // last
+    }
+};
+
+// The rings of a bevel, 0 to depth - 1, each top, left, right and bottom in
+// that order, of which only the pixels that are drawn last on their bytes.
+void bevel_rings(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t depth, uint8_t light,
+                 uint8_t dark) {
+    if (!screen.frame_buffer || depth <= 0) return;
+    const wide w = x2 - x1, h = y2 - y1;
+    Side sides[] = {{x1, y1, 1, 1, w, true, light},
+                    {x1, y1, 1, 1, h + 1, false, light},
+                    {x2, y1, -1, 1, h + 1, false, dark},
+                    {x1, y2, 1, -1, w, true, dark}};
+    std::vector<Steps> runs;
+    for (Side &s : sides) {
+        s.last = std::min<wide>(depth - 1, floor_div(s.n - 1, 2));
+        s.reach(runs);
+    }
+    std::sort(runs.begin(), runs.end(), [](Steps a, Steps b) { return a.lo < b.lo; });
+    wide done = -1;  // rings drawn so far: 0 to done
+    for (Steps r : runs)
+        for (wide i = std::max(r.lo, done + 1); i <= r.hi; done = i++)
+            for (const Side &s : sides)
+                if (i <= s.last)
+                    for (Steps j : s.own(i)) s.draw(i, j);
 }
 
 }  // namespace
@@ -285,14 +396,12 @@ void hg_vline(int x, int y, int length, int colour) { vline(x, y, length, low_by
 
 void hg_line(int x1, int y1, int x2, int y2, int colour) {
     if (!screen.frame_buffer) return;
-    const uint8_t c = low_byte(colour);
     // Only the steps whose byte offset can fall inside the mapping are
-    // walked; with lines wrapping into each other, the offset decides, not
+    // drawn; with lines wrapping into each other, the offset decides, not
     // the page column and row.
     Line l(x1, y1, x2, y2);
     auto [a, b] = l.form(1, screen.line_stride);
-    Steps s = l.within(offset_of(x1, y1), a, b, 0, wide(screen.frame_buffer_size) - 1);
-    l.walk(s, [c](int64_t x, int64_t y) { plot(x, y, c); });
+    l.draw(l.within(offset_of(x1, y1), a, b, 0, wide(screen.frame_buffer_size) - 1), 0, 0, low_byte(colour));
 }
 
 void hg_rect(int x1, int y1, int x2, int y2, int colour) {
@@ -345,9 +454,7 @@ void hg_bevel_box(int kind, int x1, int y1, int x2, int y2, int depth, int fill,
         ring(x1, y1, x2, y2, light, light);
         break;
     case 1:
-        for (Steps r : bevel_rings(x1, y1, x2, y2, depth))
-            for (int64_t i = int64_t(r.lo); i <= int64_t(r.hi); ++i)
-                ring(x1 + i, y1 + i, x2 - i, y2 - i, light, dark);
+        bevel_rings(x1, y1, x2, y2, depth, light, dark);
         break;
     case 2:
         ring(x1, y1, x2, y2, light, dark);
@@ -366,20 +473,16 @@ void hg_whline(int x, int y, int length, int colour) { whline(x, y, length, low_
 void hg_wvline(int x, int y, int length, int colour) { wvline(x, y, length, low_byte(colour)); }
 
 void hg_wline(int x1, int y1, int x2, int y2, int colour) {
-    uint8_t c = low_byte(colour);
     if (!screen.frame_buffer) return;
-    // Only the steps that can land in what wplot accepts, and in the
-    // mapping (a viewport may be larger than it), are walked.
-    int64_t last_x = int64_t(screen.viewport_right) - screen.viewport_left + 1;
-    int64_t last_y = int64_t(screen.viewport_bottom) - screen.viewport_top + 1;
+    // The steps that wplot accepts (one column and one row past the
+    // viewport too), and of those only the ones that can land in the
+    // mapping: a viewport may be far larger than it.
+    const int64_t left = screen.viewport_left, top = screen.viewport_top;
     Line l(x1, y1, x2, y2);
-    auto [ax, bx] = l.form(1, 0);
-    auto [ay, by] = l.form(0, 1);
-    auto [ao, bo] = l.form(1, screen.line_stride);
-    wide first = offset_of(int64_t(screen.viewport_left) + x1, int64_t(screen.viewport_top) + y1);
-    Steps s = meet(meet(l.within(x1, ax, bx, 0, last_x), l.within(y1, ay, by, 0, last_y)),
-                   l.within(first, ao, bo, 0, wide(screen.frame_buffer_size) - 1));
-    l.walk(s, [c](int64_t x, int64_t y) { wplot(x, y, c); });
+    auto [a, b] = l.form(1, screen.line_stride);
+    Steps s = meet(l.where(0, int64_t(screen.viewport_right) - left + 1, 0, int64_t(screen.viewport_bottom) - top + 1),
+                   l.within(offset_of(left + x1, top + y1), a, b, 0, wide(screen.frame_buffer_size) - 1));
+    l.draw(s, left, top, low_byte(colour));
 }
 
 void hg_wrect(int x1, int y1, int x2, int y2, int colour) {

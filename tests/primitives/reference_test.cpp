@@ -1,6 +1,7 @@
 // The filled ellipses draw only the widest span of each run on a row, the
-// lines walk only the steps that can land, and the bevelled box draws only
-// the rings that can. All are compared here with the plain algorithms,
+// lines draw a run of steps at a time (and runs whose bytes touch as one
+// span), and the bevelled box draws of each ring only the pixels that no
+// later ring draws over. All are compared here with the plain algorithms,
 // every span and every pixel drawn through the public span and pixel
 // calls, for shapes inside the page, across each of its edges and far off.
 #include <climits>
@@ -240,6 +241,67 @@ TEST_F(Reference, BevelBoxesDrawEveryRingThatReachesTheMapping) {
         }
 }
 
+// Strides that make rows wrap into each other in every way: backwards,
+// not at all, a byte apart, just off the canvas's own, and further apart
+// than the whole mapping.
+const int strides[] = {-700, -33, -2, -1, 0, 1, 2, 3, 31, 32, 33, 100, 575, 577, 5000};
+
+TEST_F(Reference, RandomFarBevelBoxesDrawWhatEveryRingDraws) {
+    std::mt19937 rng(13);
+    auto coord = [&](int lo, int hi) { return lo + int(rng() % unsigned(hi - lo + 1)); };
+    for (int stride : strides) {
+        hgl::screen.line_stride = stride;
+        hgl::screen.page_origin_y = stride < 0 ? H : 0;
+        for (int n = 0; n < 150; ++n) {
+            int reach = n % 3 == 0 ? 40 : 3000;
+            Bevel b{coord(-reach, reach), coord(-reach, reach), coord(-reach, reach), coord(-reach, reach),
+                    coord(-2, n % 2 ? 40 : 3000)};
+            clear();
+            hg_bevel_box(1, b.x1, b.y1, b.x2, b.y2, b.depth, 'f', 'L' | 'D' << 8);
+            auto fast = snapshot();
+            clear();
+            reference_bevel(b.x1, b.y1, b.x2, b.y2, b.depth, 'L' | 'D' << 8);
+            ASSERT_EQ(fast, snapshot()) << "stride " << stride << ": " << b.x1 << ", " << b.y1
+                                        << " to " << b.x2 << ", " << b.y2 << " depth " << b.depth;
+        }
+    }
+}
+
+// Long lines whose slope is about one line per stride: their byte offset
+// barely moves, so thousands of their steps land on the same few bytes.
+TEST_F(Reference, LinesWhoseBytesBarelyMoveDrawWhatTheWholeWalkDraws) {
+    std::mt19937 rng(17);
+    auto coord = [&](int lo, int hi) { return lo + int(rng() % unsigned(hi - lo + 1)); };
+    for (int stride : strides) {
+        hgl::screen.line_stride = stride;
+        hgl::screen.page_origin_y = stride < 0 ? H : 0;
+        for (int n = 0; n < 60; ++n) {
+            const int along = coord(1, 1 << 16), s = stride == 0 ? 1 : stride;
+            int x1 = coord(-(1 << 16), 1 << 16), y1 = coord(-(1 << 12), 1 << 12);
+            int x2 = x1 + along, y2 = y1 - along / s + coord(-2, 2);
+            if (n % 2) std::swap(x1, y1), std::swap(x2, y2);  // upright: a column per step
+            if (n % 4 >= 2) std::swap(x1, x2), std::swap(y1, y2);
+            clear();
+            hg_line(x1, y1, x2, y2, C);
+            auto fast = snapshot();
+            clear();
+            reference_line(x1, y1, x2, y2, hg_pixel);
+            ASSERT_EQ(fast, snapshot()) << "stride " << stride << ": " << x1 << ", " << y1 << " to "
+                                        << x2 << ", " << y2;
+            int left = coord(-(1 << 16), 20), top = coord(-(1 << 12), 10);
+            viewport(left, top, coord(0, 1 << 16), coord(0, 1 << 12));
+            clear();
+            hg_wline(x1, y1, x2, y2, C);
+            fast = snapshot();
+            clear();
+            reference_line(x1, y1, x2, y2, hg_wpixel);
+            ASSERT_EQ(fast, snapshot()) << "window at " << left << ", " << top << ", stride " << stride
+                                        << ": " << x1 << ", " << y1 << " to " << x2 << ", " << y2;
+            viewport(0, 0, W - 1, H - 1);
+        }
+    }
+}
+
 // Ends at the far edges of the int range and bevels a billion rings deep
 // whose rings miss the mapping finish; that they keep inside the mapping
 // the fixture checks.
@@ -257,6 +319,19 @@ TEST_F(Reference, FarShapesFinish) {
         hg_bevel_box(1, INT_MIN, INT_MIN, INT_MAX, INT_MIN / 2, 1 << 30, 'f', 'L' | 'D' << 8);
         hg_bevel_box(1, -5, -5, 30, 20, 1 << 30, 'f', 'L' | 'D' << 8);
         hg_bevel_box(1, INT_MIN, 1 << 28, INT_MAX, INT_MAX, 1 << 30, 'f', 'L' | 'D' << 8);
+    }
+    // Each of these once took minutes: every step or ring landed in the
+    // mapping, most of them on bytes that later ones draw over.
+    for (int stride : {STRIDE, 2, 1, 0, -1, -STRIDE, 1 << 20}) {
+        hgl::screen.line_stride = stride;
+        const int s = stride == 0 ? 1 : stride;
+        hg_line(INT_MIN, INT_MAX / s, INT_MAX, -(INT_MAX / s), C);
+        hg_line(INT_MAX / s, INT_MIN, -(INT_MAX / s), INT_MAX, C);
+        hg_wline(INT_MIN, INT_MAX / s, INT_MAX, -(INT_MAX / s), C);
+        hg_bevel_box(1, -5, INT_MIN, 7, INT_MAX, INT_MAX, 'f', 'L' | 'D' << 8);
+        hg_bevel_box(1, INT_MIN, -5, INT_MAX, 7, INT_MAX, 'f', 'L' | 'D' << 8);
+        hg_bevel_box(1, INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, 'f', 'L' | 'D' << 8);
+        hg_bevel_box(1, INT_MIN / 2, INT_MIN, INT_MAX / 3, INT_MAX, INT_MAX, 'f', 'L' | 'D' << 8);
     }
 }
 
