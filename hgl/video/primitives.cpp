@@ -194,7 +194,10 @@ struct Line {
         return meet(s, {run_start(runs.lo), run_start(runs.hi + 1) - 1});
     }
 
-    // Page pixels of steps s (within the line), moved by (ox, oy).
+    // Page pixels of steps s (within the line), moved by (ox, oy). Callers
+    // pass only steps whose bytes can be near the mapping (within), which
+    // bounds the work: a run at a time where runs are long or merge, else a
+    // step at a time.
     void draw(Steps s, int64_t ox, int64_t oy, uint8_t colour) const {
         s = meet(s, {0, steps});
         if (s.lo > s.hi) return;
@@ -202,6 +205,7 @@ struct Line {
         const int64_t sm = x_major ? sx : sy, sn = x_major ? sy : sx;
         // Steps t0 <= t1 of run r as one span.
         auto span = [&](wide r, wide t0, wide t1) {
+            if (t0 > t1) return;
             int64_t lo = m1 + sm * int64_t(sm > 0 ? t0 : t1), n = n1 + sn * int64_t(r);
             int64_t len = int64_t(t1 - t0) + 1;
             if (x_major)
@@ -213,9 +217,10 @@ struct Line {
         const wide r_lo = minor_steps(s.lo), r_hi = minor_steps(s.hi);
         auto first = [&](wide r) { return std::max(s.lo, run_start(r)); };
         auto last = [&](wide r) { return std::min(s.hi, run_start(r + 1) - 1); };
-        if (r_hi - r_lo >= 2 && runs_merge()) {
+        if (runs_merge()) {
             span(r_lo, s.lo, last(r_lo));
-            span(r_hi, first(r_hi), s.hi);
+            if (r_hi > r_lo) span(r_hi, first(r_hi), s.hi);
+            if (r_hi - r_lo < 2) return;
             // The whole runs between, as bytes: they start and end further
             // one way at every run, so the first and the last bound them.
             auto byte = [&](wide r, wide t) {
@@ -229,7 +234,27 @@ struct Line {
             if (lo <= hi) std::memset(screen.frame_buffer + int64_t(lo), colour, size_t(hi - lo + 1));
             return;
         }
-        for (wide r = r_lo; r <= r_hi; ++r) span(r, first(r), last(r));
+        if (major2 >= 8 * minor2) {
+            for (wide r = r_lo; r <= r_hi; ++r) span(r, first(r), last(r));
+            return;
+        }
+        // Short runs: Bresenham on the byte offset itself. Near the mapping
+        // the offset fits 64 bits with room to spare.
+        auto [a, b] = form(1, screen.line_stride);
+        int64_t t = int64_t(s.lo), k = int64_t(minor_steps(t));
+        int64_t d = int64_t(d0 + wide(t) * minor2 - wide(k) * major2);
+        int64_t m = m1 + sm * t, n = n1 + sn * k;
+        int64_t off = int64_t(x_major ? offset_of(m + ox, n + oy) : offset_of(n + ox, m + oy));
+        const int64_t da = int64_t(a), db = int64_t(b), am = int64_t(major2), an = int64_t(minor2);
+        const uint64_t size = screen.frame_buffer_size;
+        uint8_t *const fb = screen.frame_buffer;
+        for (int64_t left = int64_t(s.hi - s.lo);; --left) {
+            if (uint64_t(off) < size) fb[off] = colour;
+            if (left == 0) return;
+            if (d >= 0) off += db, d -= am;
+            off += da;
+            d += an;
+        }
     }
 
     // Whether every whole run's bytes touch or overlap the next run's, so
