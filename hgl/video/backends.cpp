@@ -21,21 +21,13 @@
 #include "hgl/core/context.h"
 #include "hgl/hgl.h"
 #include "hgl/video/mapping.h"
+#include "hgl/video/primitives.h"  // Range, intersect, the viewport's columns and rows
 
 namespace hgl {
 
 uint8_t pixel_block[PIXEL_BLOCK_SIZE];
 
 namespace {
-
-// A half-open range of page columns or rows.
-struct Range {
-    int64_t lo, hi;
-    bool empty() const { return lo >= hi; }
-};
-
-// The one clip of this file: both ranges half-open, result possibly empty.
-constexpr Range intersect(Range a, Range b) { return {std::max(a.lo, b.lo), std::min(a.hi, b.hi)}; }
 
 enum class Transfer { Opaque, Transparent, Read };
 
@@ -115,8 +107,8 @@ void put_in_viewport(int x1, int y1, int x2, int y2, const uint8_t *block, Trans
     // last column or row is not drawn at all; callers rely on that to stop
     // a string at the right edge.
     if (left >= screen.viewport_right || top >= screen.viewport_bottom) return;
-    Range cols = intersect({left, right}, {screen.viewport_left, int64_t(screen.viewport_right) + 1});
-    Range rows = intersect({top, bottom}, {screen.viewport_top, int64_t(screen.viewport_bottom) + 1});
+    Range cols = intersect({left, right}, viewport_columns());
+    Range rows = intersect({top, bottom}, viewport_rows());
     transfer_as(how, cols, rows, left, top, right - left, const_cast<uint8_t *>(block));
 }
 
