@@ -15,6 +15,7 @@
 #include <emscripten.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ class Browser : public Frontend {
 public:
     void start(Machine &machine) override {
         machine_ = &machine;
+        keyboard_.emplace(machine);
         // The drive comes as a package of files, which carries no empty
         // folder: the program's own directory may be one.
         std::string cwd = machine.config().cwd;
@@ -71,6 +73,7 @@ public:
     void poll(Poll why) override {
         take_events();
         Machine &m = *machine_;
+        if (why == Poll::Keyboard) keyboard_->settle();
         if (why == Poll::Keyboard && m.keys_queued() == 0) hgl_page_waiting();
         if (why == Poll::Retrace) {
             // Machine time only: a jump to the wall clock could land past
@@ -118,41 +121,11 @@ private:
     void take_events() {
         char code[32];
         for (int kind; (kind = hgl_page_next_event(code, sizeof code)) >= 0;) {
-            if (kind == FOCUS_LOST) {
-                for (bool &d : down_) d = false;
-                set_held();
-            } else {
-                key(usage_of_code(code), kind != KEY_UP, kind == KEY_REPEAT);
-            }
+            if (kind == FOCUS_LOST)
+                keyboard_->release_all();
+            else
+                keyboard_->key(usage_of_code(code), kind != KEY_UP, kind == KEY_REPEAT);
         }
-    }
-
-    // As the window front-end does with SDL's scancodes, which are usages too.
-    void key(uint8_t usage, bool pressed, bool repeat) {
-        if (usage == 0) return;
-        if (const UsModifier *mod = modifier_by_usage(usage)) {
-            if (mod->lock) {
-                if (pressed && !repeat) locks_ ^= mod->flag;
-            } else {
-                down_[usage - FIRST_MODIFIER_USAGE] = pressed;
-            }
-            set_held();
-            return;
-        }
-        const UsKey *k = key_by_usage(usage);
-        Keystroke s;
-        // Typematic repeats are keystrokes too, as on a PC.
-        if (pressed && k && keystroke_of(*k, held_ | locks_, &s))
-            machine_->push_key(s.scan, s.ascii, s.shift_flags);
-    }
-
-    void set_held() {
-        held_ = 0;
-        for (int i = 0; i < MODIFIER_USAGES; ++i)
-            if (down_[i])
-                if (const UsModifier *m = modifier_by_usage(uint8_t(FIRST_MODIFIER_USAGE + i)))
-                    held_ |= m->flag;
-        machine_->set_shift_flags(held_ | locks_);
     }
 
     // A program paced by the retrace is shown at its retraces alone.
@@ -182,9 +155,6 @@ private:
         hgl_page_present(rgba_.data(), w, h);
     }
 
-    // The modifier keys' usages, 0xE0 (left Ctrl) to 0xE7 (right GUI).
-    static constexpr int FIRST_MODIFIER_USAGE = 0xE0, MODIFIER_USAGES = 8;
-
     Machine *machine_ = nullptr;
     std::vector<uint8_t> font_;
     std::vector<uint8_t> rgba_;
@@ -193,8 +163,7 @@ private:
     uint64_t machine_start_us_ = 0;
     uint64_t frame_ = 0;  // the machine frame shown last by a retrace wait
     PictureWatch picture_;  // of the picture on the page
-    bool down_[MODIFIER_USAGES] = {};
-    uint8_t held_ = 0, locks_ = 0;
+    std::optional<KeyboardState> keyboard_;  // from start on
 };
 
 }  // namespace

@@ -222,4 +222,43 @@ bool keystroke_for_char(char ch, uint8_t locks, Keystroke *out) {
     return false;
 }
 
+KeyboardState::KeyboardState(Machine &machine, uint8_t locks) : machine_(&machine), locks_(locks) {
+    machine_->set_shift_flags(locks_);
+}
+
+void KeyboardState::key(uint8_t usage, bool pressed, bool repeat) {
+    if (usage == 0) return;
+    if (const UsModifier *mod = modifier_by_usage(usage)) {
+        if (mod->lock) {
+            if (pressed && !repeat) locks_ ^= mod->flag;
+        } else {
+            down_[usage - FIRST_MODIFIER_USAGE] = pressed;
+        }
+        update_flags();
+        return;
+    }
+    const UsKey *k = key_by_usage(usage);
+    Keystroke s;
+    // Typematic repeats are keystrokes too, as on a PC.
+    if (pressed && k && keystroke_of(*k, held_ | locks_, &s)) machine_->push_key(s.scan, s.ascii, s.shift_flags);
+}
+
+void KeyboardState::release_all() {
+    for (bool &d : down_) d = false;
+    update_flags();
+}
+
+void KeyboardState::settle() {
+    const uint8_t flags = held_ | locks_;
+    if (machine_->shift_flags() != flags && machine_->keys_queued() == 0) machine_->set_shift_flags(flags);
+}
+
+void KeyboardState::update_flags() {
+    held_ = 0;
+    for (int i = 0; i < MODIFIER_USAGES; ++i)
+        if (down_[i])
+            if (const UsModifier *m = modifier_by_usage(uint8_t(FIRST_MODIFIER_USAGE + i))) held_ |= m->flag;
+    machine_->set_shift_flags(held_ | locks_);
+}
+
 }  // namespace pc

@@ -63,4 +63,34 @@ bool parse_keystroke(std::string_view spec, uint8_t locks, Keystroke *out, std::
 // other character.
 bool keystroke_for_char(char ch, uint8_t locks, Keystroke *out);
 
+// A front-end's physical keyboard: the modifier keys held and the locks on,
+// turning key presses by USB usage into keystrokes and shift flags for the
+// machine, as a PC's keyboard controller and BIOS would.
+class KeyboardState {
+public:
+    explicit KeyboardState(Machine &machine, uint8_t locks = 0);
+
+    // A key went down or up; repeat: a typematic repeat of a held key,
+    // which makes a keystroke again but does not toggle a lock again.
+    void key(uint8_t usage, bool pressed, bool repeat);
+
+    // Keys released while another window had the focus never arrive; a
+    // Shift held forever would be worse than none.
+    void release_all();
+
+    // A keystroke read brings back the flags it was typed with; once the
+    // program has read them all, the flags are again the keys held now.
+    void settle();
+
+private:
+    void update_flags();
+
+    // The modifier keys' usages, 0xE0 (left Ctrl) to 0xE7 (right GUI).
+    static constexpr int FIRST_MODIFIER_USAGE = 0xE0, MODIFIER_USAGES = 8;
+
+    Machine *machine_;
+    bool down_[MODIFIER_USAGES] = {};
+    uint8_t held_ = 0, locks_;
+};
+
 }  // namespace pc

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 #include "pc/frontend.h"
@@ -60,8 +61,7 @@ public:
         machine_ = &machine;
         font_ = load_text_font(machine);
         SDL_Keymod mods = SDL_GetModState();
-        locks_ = uint8_t(((mods & KMOD_CAPS) ? CAPS_LOCK : 0) | ((mods & KMOD_NUM) ? NUM_LOCK : 0));
-        machine.set_shift_flags(locks_);
+        keyboard_.emplace(machine, uint8_t(((mods & KMOD_CAPS) ? CAPS_LOCK : 0) | ((mods & KMOD_NUM) ? NUM_LOCK : 0)));
         present();
     }
 
@@ -73,12 +73,7 @@ public:
             pump();
             next_pump_ = now + PUMP_INTERVAL;
         }
-        // A keystroke read brings back the flags it was typed with; once the
-        // program has them all, the flags are again the keys held now.
-        uint8_t flags = held_ | locks_;
-        if (why == Poll::Keyboard && machine_->shift_flags() != flags &&
-            machine_->keys_queued() == 0)
-            machine_->set_shift_flags(flags);
+        if (why == Poll::Keyboard) keyboard_->settle();
         if (now >= next_present_) {
             present();
             next_present_ = now + frame_;
@@ -97,12 +92,7 @@ private:
             case SDL_QUIT: throw Exit{0};
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) throw Exit{0};
-                // Keys released while another window had the focus never
-                // reach us; a Shift held forever would be worse than none.
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    for (bool &d : down_) d = false;
-                    set_held();
-                }
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) keyboard_->release_all();
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     picture_.forget();
                     next_present_ = {};
@@ -116,32 +106,9 @@ private:
     }
 
     void key(const SDL_KeyboardEvent &e) {
+        // SDL's scancodes are USB usages.
         if (e.keysym.scancode < 0 || e.keysym.scancode > 0xFF) return;
-        uint8_t usage = uint8_t(e.keysym.scancode);
-        bool pressed = e.type == SDL_KEYDOWN;
-        if (const UsModifier *mod = modifier_by_usage(usage)) {
-            if (mod->lock) {
-                if (pressed && !e.repeat) locks_ ^= mod->flag;
-            } else {
-                down_[usage - FIRST_MODIFIER_USAGE] = pressed;
-            }
-            set_held();
-            return;
-        }
-        const UsKey *k = key_by_usage(usage);
-        Keystroke s;
-        // Typematic repeats are keystrokes too, as on a PC.
-        if (pressed && k && keystroke_of(*k, held_ | locks_, &s))
-            machine_->push_key(s.scan, s.ascii, s.shift_flags);
-    }
-
-    void set_held() {
-        held_ = 0;
-        for (int i = 0; i < MODIFIER_USAGES; ++i)
-            if (down_[i])
-                if (const UsModifier *m = modifier_by_usage(uint8_t(FIRST_MODIFIER_USAGE + i)))
-                    held_ |= m->flag;
-        machine_->set_shift_flags(held_ | locks_);
+        keyboard_->key(uint8_t(e.keysym.scancode), e.type == SDL_KEYDOWN, e.repeat != 0);
     }
 
     int fitting_scale(int w, int h) const {
@@ -182,9 +149,6 @@ private:
         SDL_RenderPresent(renderer_);
     }
 
-    // The modifier keys' usages, 0xE0 (left Ctrl) to 0xE7 (right GUI).
-    static constexpr int FIRST_MODIFIER_USAGE = 0xE0, MODIFIER_USAGES = 8;
-
     SdlQuit sdl_;  // destroyed last
     SDL_Window *window_;
     SDL_Renderer *renderer_;
@@ -196,8 +160,7 @@ private:
     steady_clock::time_point next_pump_{}, next_present_{}, returned_{}, last_drawn_{};
     int quick_polls_ = 0;
     int still_frames_ = 0;  // presents in a row that found the picture unchanged
-    bool down_[MODIFIER_USAGES] = {};
-    uint8_t held_ = 0, locks_ = 0;
+    std::optional<KeyboardState> keyboard_;  // from start on
     Machine *machine_ = nullptr;
     std::vector<uint8_t> font_;
     PictureWatch picture_;  // of the picture on the window

@@ -1,9 +1,11 @@
 // The US PC keyboard table: key names with modifiers, typed characters,
-// the locks, and the USB usages the window looks keys up by.
+// the locks, the USB usages the window looks keys up by, and the keyboard
+// state the window and the browser keep.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "hgl/hgl.h"
 #include "pc/keymap.h"
 
 namespace pc {
@@ -163,6 +165,45 @@ TEST(KeyMap, UsagesAndNamesNameTheSameKeys) {
     }
     EXPECT_EQ(modifier_by_usage(0xE3), nullptr);  // the GUI keys are not a PC's
     EXPECT_EQ(modifier_by_name(""), nullptr);
+}
+
+
+// The keyboard a front-end keeps: modifiers held, locks toggled, and the
+// flags a keystroke was typed with handed back once the program has read it.
+TEST(KeyboardState, HeldModifiersAndLocksMakeTheKeystrokesAndFlags) {
+    constexpr uint8_t A = 0x04, CAPS = 0x39, LSHIFT = 0xE1;
+    Machine machine;
+    machine.attach();
+    KeyboardState keyboard(machine);
+    keyboard.key(LSHIFT, true, false);
+    EXPECT_EQ(machine.shift_flags(), SHIFT_LEFT);
+    keyboard.key(A, true, false);
+    keyboard.key(A, true, true);  // a typematic repeat types again
+    keyboard.key(LSHIFT, false, false);
+    EXPECT_EQ(machine.keys_queued(), 2u);
+    EXPECT_EQ(hg_read_key(0), 'A');
+    EXPECT_EQ(machine.shift_flags(), SHIFT_LEFT) << "a keystroke brings back the flags it was typed with";
+    keyboard.settle();
+    EXPECT_EQ(machine.shift_flags(), SHIFT_LEFT) << "not while another keystroke waits";
+    EXPECT_EQ(hg_read_key(0), 'A');
+    keyboard.settle();
+    EXPECT_EQ(machine.shift_flags(), 0);
+
+    keyboard.key(CAPS, true, false);
+    keyboard.key(CAPS, true, true);  // held down: toggles once
+    keyboard.key(CAPS, false, false);
+    EXPECT_EQ(machine.shift_flags(), CAPS_LOCK);
+    keyboard.key(A, true, false);
+    EXPECT_EQ(hg_read_key(0), 'A');
+
+    keyboard.key(LSHIFT, true, false);
+    keyboard.release_all();  // the focus went elsewhere
+    EXPECT_EQ(machine.shift_flags(), CAPS_LOCK);
+    keyboard.key(A, true, false);
+    EXPECT_EQ(hg_read_key(0), 'A');  // Caps Lock alone
+    keyboard.key(CAPS, true, false);
+    keyboard.key(A, true, false);
+    EXPECT_EQ(hg_read_key(0), 'a');
 }
 
 }  // namespace
