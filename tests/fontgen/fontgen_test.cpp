@@ -18,7 +18,6 @@
 #include "johab.h"
 
 namespace fs = std::filesystem;
-using fontgen::decode;
 
 namespace {
 
@@ -175,8 +174,8 @@ TEST(JohabMapping, AgreesWithIconvForEveryHanjaAndSymbolPosition) {
     for (int column = 0; column < 188; ++column) {
       int code = lead << 8 | (column < 78 ? column + 0x31 : column + 0x43);
       fontgen::KsCode ks = fontgen::ks_of_johab(code);
-      char32_t johab = decode("JOHAB", johab_bytes(code));
-      char32_t euc = decode("EUC-KR", ks_bytes(ks));
+      char32_t johab = charset::decode("JOHAB", johab_bytes(code));
+      char32_t euc = charset::decode("EUC-KR", ks_bytes(ks));
       // Johab codes the letters ㄱ..ㅣ of row 4 as Hangul (0x8841 ...) and
       // leaves their places here empty; the symbol set keeps them.
       if (!johab && ks.row == 4 && ks.col <= 51)
@@ -202,7 +201,7 @@ TEST(Coverage, EveryHanjaAndSymbolOfTheStandardHasAGlyphAndNothingElse) {
     std::vector<int> codes = fontgen::symbol_codes();
     for (int n = 0; n < fontgen::symbol_count; ++n) {
       ASSERT_NE(codes[n], 0) << n;
-      char32_t u = codes[n] >> 8 == 0xD4 ? 0x2600 : decode("EUC-KR", ks_bytes(fontgen::ks_of_johab(codes[n])));
+      char32_t u = codes[n] >> 8 == 0xD4 ? 0x2600 : charset::decode("EUC-KR", ks_bytes(fontgen::ks_of_johab(codes[n])));
       // The Hangul filler is a character that shows nothing.
       bool inked = u && u != 0x3164;
       EXPECT_EQ(!blank(symbols, n, g), inked) << size << " symbol " << n << std::hex << " code " << codes[n];

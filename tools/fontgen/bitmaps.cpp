@@ -104,7 +104,7 @@ std::vector<Cell> make_latin(const std::string &pcf, int width, int height) {
   BitmapFont font(pcf, height);
   std::vector<Cell> out;
   for (int b = 0; b < 256; ++b) {
-    char32_t u = b < 0x20 ? controls[b] : b == 0x7F ? 0x2302 : decode("CP437", std::string(1, char(b)));
+    char32_t u = b < 0x20 ? controls[b] : b == 0x7F ? 0x2302 : charset::decode("CP437", std::string(1, char(b)));
     if (b && !u) fail("iconv has no code page 437");
     out.push_back(u ? font.glyph(u, width, height) : Cell{});
   }

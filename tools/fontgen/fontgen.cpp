@@ -131,7 +131,7 @@ int main(int argc, char **argv) {
   if (out.empty()) fail("usage: fontgen --out DIR [--SOURCE FILE]...");
 
   std::vector<bool> ks(11172);
-  for (int s = 0; s < 11172; ++s) ks[s] = !encode("EUC-KR", 0xAC00 + s).empty();
+  for (int s = 0; s < 11172; ++s) ks[s] = !charset::encode("EUC-KR", 0xAC00 + s).empty();
   std::vector<Correction> corrections = read_corrections(opt["overlay"]);
 
   // The source font's own syllables are rasterised the same way, one

@@ -116,7 +116,7 @@ void sheets(const Fonts &f, const std::string &out) {
   {
     std::vector<int> codes;
     for (char32_t u = 0xAC00; u <= 0xD7A3; ++u)
-      if (!fontgen::encode("EUC-KR", u).empty()) codes.push_back(int(hgl::utf8::johab_of(u)));
+      if (!charset::encode("EUC-KR", u).empty()) codes.push_back(int(hgl::utf8::johab_of(u)));
     const int per_row = s == 16 ? 40 : 30, rows_per_page = s == 16 ? 20 : 15;
     for (int page = 0; page * per_row * rows_per_page < int(codes.size()); ++page) {
       Sheet sh(per_row * cell + 2, rows_per_page * cell + 2, 2);

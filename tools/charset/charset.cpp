@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <map>
 
-namespace fontgen {
+namespace charset {
 
 namespace {
 
@@ -58,4 +58,4 @@ std::string encode(const char *charset, char32_t c) {
   return convert(charset, "UCS-4BE", u);
 }
 
-}  // namespace fontgen
+}  // namespace charset
