@@ -13,6 +13,9 @@ add_dependencies(bench_text fonts)
 target_compile_definitions(bench_text PRIVATE
   HGL_BENCH_DRIVE="${HGL_DRIVE_DIR}" HGL_BENCH_TTF="${HGL_BENCH_TTF}")
 if(TARGET SDL2_ttf::SDL2_ttf)
-  target_link_libraries(bench_text PRIVATE SDL2_ttf::SDL2_ttf)
+  # SDL2_ttf's target does not bring SDL2 itself, which the window
+  # front-end links only when it is built.
+  find_package(SDL2 REQUIRED)
+  target_link_libraries(bench_text PRIVATE SDL2_ttf::SDL2_ttf SDL2::SDL2)
   target_compile_definitions(bench_text PRIVATE HGL_BENCH_SDL_TTF=1)
 endif()

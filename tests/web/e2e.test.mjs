@@ -102,7 +102,8 @@ async function openPage(program) {
   const page = await browser.newPage({ viewport: { width: 1400, height: 1100 } });
   const errors = [];
   page.on('pageerror', (e) => errors.push(e.message));
-  await page.goto(`http://127.0.0.1:${server.address().port}/?program=${program}`);
+  // The headless runs' own start, so that the pictures can be compared.
+  await page.goto(`http://127.0.0.1:${server.address().port}/?program=${program}&time=2026-01-01T09:00:00`);
   page.errors = errors;
   return page;
 }
