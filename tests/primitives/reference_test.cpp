@@ -15,6 +15,12 @@ using test::Canvas;
 
 constexpr int C = '#';
 
+// Seeded random coordinates, lo to hi inclusive.
+struct Coords {
+    std::mt19937 rng;
+    int operator()(int lo, int hi) { return lo + int(rng() % unsigned(hi - lo + 1)); }
+};
+
 // The midpoint walk as written, calling step(x, y) at every step.
 template <class Step>
 void walk(int64_t a, int64_t b, Step step) {
@@ -72,6 +78,13 @@ class Reference : public Canvas {
 protected:
     std::vector<uint8_t> snapshot() { return {fb(), fb() + MAPPED}; }
 
+    // Lines `stride` bytes apart; a backward stride starts the page at the
+    // mapping's end, so that the page stays in it.
+    void use_stride(int stride) {
+        hgl::screen.line_stride = stride;
+        hgl::screen.page_origin_y = stride < 0 ? H : 0;
+    }
+
     void page_span(int64_t col, int64_t row, int64_t len) {
         if (row < 0 || row >= H) return;  // the filled shapes stay on the page
         hg_hline(int(col), int(row), int(std::min<int64_t>(len, W - col)), C);
@@ -108,8 +121,7 @@ TEST_F(Reference, FilledEllipsesDrawEverySpansPixels) {
 }
 
 TEST_F(Reference, PageLinesPlotEveryPixel) {
-    std::mt19937 rng(7);
-    auto coord = [&](int lo, int hi) { return lo + int(rng() % unsigned(hi - lo + 1)); };
+    Coords coord{std::mt19937(7)};
     for (int origin_y : {0, 3, -2}) {
         hgl::screen.page_origin_y = origin_y;
         for (int n = 0; n < 2000; ++n) {
@@ -151,8 +163,7 @@ const Far far_lines[] = {
 
 TEST_F(Reference, FarLinesDrawWhatTheWholeWalkDraws) {
     for (int stride : {STRIDE, STRIDE - 1, 1, 0, -STRIDE}) {
-        hgl::screen.line_stride = stride;
-        hgl::screen.page_origin_y = stride < 0 ? H : 0;  // keep the page in the mapping
+        use_stride(stride);
         for (Far l : far_lines) {
             clear();
             hg_line(l.x1, l.y1, l.x2, l.y2, C);
@@ -180,8 +191,7 @@ TEST_F(Reference, FarLinesDrawWhatTheWholeWalkDraws) {
 }
 
 TEST_F(Reference, LinesFromNearToFarDrawWhatTheWholeWalkDraws) {
-    std::mt19937 rng(11);
-    auto coord = [&](int lo, int hi) { return lo + int(rng() % unsigned(hi - lo + 1)); };
+    Coords coord{std::mt19937(11)};
     for (int stride : {STRIDE, STRIDE + 3, 2}) {
         hgl::screen.line_stride = stride;
         for (int n = 0; n < 300; ++n) {
@@ -229,8 +239,7 @@ const Bevel bevels[] = {
 TEST_F(Reference, BevelBoxesDrawEveryRingThatReachesTheMapping) {
     for (int stride : {STRIDE, STRIDE + 1, 1, 0, -STRIDE})
         for (Bevel b : bevels) {
-            hgl::screen.line_stride = stride;
-            hgl::screen.page_origin_y = stride < 0 ? H : 0;
+            use_stride(stride);
             clear();
             hg_bevel_box(1, b.x1, b.y1, b.x2, b.y2, b.depth, 'f', 'L' | 'D' << 8);
             auto fast = snapshot();
@@ -247,11 +256,9 @@ TEST_F(Reference, BevelBoxesDrawEveryRingThatReachesTheMapping) {
 const int strides[] = {-700, -33, -2, -1, 0, 1, 2, 3, 31, 32, 33, 100, 575, 577, 5000};
 
 TEST_F(Reference, RandomFarBevelBoxesDrawWhatEveryRingDraws) {
-    std::mt19937 rng(13);
-    auto coord = [&](int lo, int hi) { return lo + int(rng() % unsigned(hi - lo + 1)); };
+    Coords coord{std::mt19937(13)};
     for (int stride : strides) {
-        hgl::screen.line_stride = stride;
-        hgl::screen.page_origin_y = stride < 0 ? H : 0;
+        use_stride(stride);
         for (int n = 0; n < 150; ++n) {
             int reach = n % 3 == 0 ? 40 : 3000;
             Bevel b{coord(-reach, reach), coord(-reach, reach), coord(-reach, reach), coord(-reach, reach),
@@ -270,11 +277,9 @@ TEST_F(Reference, RandomFarBevelBoxesDrawWhatEveryRingDraws) {
 // Long lines whose slope is about one line per stride: their byte offset
 // barely moves, so thousands of their steps land on the same few bytes.
 TEST_F(Reference, LinesWhoseBytesBarelyMoveDrawWhatTheWholeWalkDraws) {
-    std::mt19937 rng(17);
-    auto coord = [&](int lo, int hi) { return lo + int(rng() % unsigned(hi - lo + 1)); };
+    Coords coord{std::mt19937(17)};
     for (int stride : strides) {
-        hgl::screen.line_stride = stride;
-        hgl::screen.page_origin_y = stride < 0 ? H : 0;
+        use_stride(stride);
         for (int n = 0; n < 60; ++n) {
             const int along = coord(1, 1 << 16), s = stride == 0 ? 1 : stride;
             int x1 = coord(-(1 << 16), 1 << 16), y1 = coord(-(1 << 12), 1 << 12);
