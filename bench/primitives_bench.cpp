@@ -10,9 +10,15 @@
 //
 // Each hgl row has a memset row of the same byte count after it; the
 // ratios (hgl time / memset time) are printed at the end.
+//
+// Then shapes far larger than the page on a 4 MB mapping, at several line
+// strides, each of which once took minutes: a bevelled box of a billion
+// rings across the whole int range, and a line from end to end of it whose
+// byte offset barely moves. Their cost follows the mapping, not their size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +133,39 @@ void fill(benchmark::State &st, int64_t bytes) {
     st.SetBytesProcessed(int64_t(st.iterations()) * bytes);
 }
 
+std::vector<uint8_t> mapping(size_t(4) << 20);
+
+void far_context(int stride) {
+    using hgl::screen;
+    screen.frame_buffer = mapping.data();
+    screen.frame_buffer_size = mapping.size();
+    screen.line_stride = stride;
+    screen.screen_width = W;
+    screen.screen_height = H;
+    screen.page_origin_x = 0;
+    screen.page_origin_y = stride < 0 ? int(mapping.size() / size_t(-int64_t(stride))) : 0;
+}
+
+void far_bevel(benchmark::State &st) {
+    far_context(int(st.range(0)));
+    int c = 0;
+    for (auto _ : st) {
+        ++c;
+        hg_bevel_box(1, INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, c, 0x0203);
+        benchmark::ClobberMemory();
+    }
+}
+
+void far_line(benchmark::State &st) {
+    const int stride = int(st.range(0)), s = stride == 0 ? 1 : stride;
+    far_context(stride);
+    int c = 0;
+    for (auto _ : st) {
+        hg_line(INT_MIN, INT_MAX / s, INT_MAX, -(INT_MAX / s), ++c);
+        benchmark::ClobberMemory();
+    }
+}
+
 // Times per iteration by name, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -152,6 +191,10 @@ int main(int argc, char **argv) {
                                  [ellipse_total](benchmark::State &st) { fill_ellipses(st, ellipse_total); });
     benchmark::RegisterBenchmark("memset filled ellipses",
                                  [ellipse_total](benchmark::State &st) { fill(st, ellipse_total); });
+    for (auto *b : {benchmark::RegisterBenchmark("hgl far bevel box 4 MB", far_bevel),
+                    benchmark::RegisterBenchmark("hgl far line 4 MB", far_line)})
+        b->ArgName("stride")->Arg(640)->Arg(2)->Arg(1)->Arg(0)->Arg(-1)->Arg(-640)->Arg(1 << 24)->Unit(
+            benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -4,7 +4,6 @@
 #include "hgl/video/primitives.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -25,6 +24,11 @@ wide offset_of(int64_t x, int64_t y) {
 }
 
 wide floor_div(wide a, wide b) {  // b > 0
+    // Most operands fit 64 bits, whose division is several times faster.
+    if (a == int64_t(a) && b == int64_t(b)) {
+        const int64_t q = int64_t(a) / int64_t(b);
+        return int64_t(a) % int64_t(b) != 0 && a < 0 ? q - 1 : q;
+    }
     wide q = a / b;
     return (a % b != 0 && a < 0) ? q - 1 : q;
 }
@@ -319,22 +323,36 @@ struct Side {
     wide n;
     bool along_row;
     uint8_t colour;
+
+    Side(int64_t ax, int64_t ay, int64_t adx, int64_t ady, wide an, bool row, uint8_t c)
+        : x(ax), y(ay), dx(adx), dy(ady), n(an), along_row(row), colour(c) {}
+
+    // Fixed for the box, set by prepare.
     wide last = -1;  // the last ring with pixels on this side
+    wide p = 0, d = 0, g = 0, m = 0, k = 0;  // start, step, ring_step, period, shift
+    std::vector<Steps> runs;  // the rings whose own pixels may lie in the mapping, ascending, apart
+    size_t at = 0;            // the first run not yet passed
 
-    wide start() const { return offset_of(x, y); }
-    wide step() const { return along_row ? 1 : screen.line_stride; }
-    wide ring_step() const { return dx + dy * wide(screen.line_stride); }
-    wide period() const { return step() < 0 ? -step() : step(); }  // 0: a ring is one byte
-
-    // The pixels j of ring i that no later ring of this side draws over.
-    std::array<Steps, 2> own(wide i) const {
-        const wide count = n - 2 * i, m = period();
-        if (m == 0 || i + m > last) return {Steps{0, count - 1}, Steps{1, 0}};
+    void prepare(wide depth) {
+        last = std::min<wide>(depth - 1, floor_div(n - 1, 2));
+        p = offset_of(x, y);
+        d = along_row ? 1 : screen.line_stride;
+        g = dx + dy * wide(screen.line_stride);
+        m = d < 0 ? -d : d;  // 0: a ring is one byte
         // Ring i + m's pixels are ring i's from k on, 2m fewer of them.
-        const wide k = ring_step() * m / step();
-        return {Steps{0, std::min(k, count) - 1}, Steps{std::max<wide>(k + count - 2 * m, 0), count - 1}};
+        k = m ? g * m / d : 0;
+        reach();
     }
 
+    // The pixels of ring i that no later ring of this side draws over.
+    void draw_own(wide i) const {
+        const wide count = n - 2 * i;
+        if (m == 0 || i + m > last) return draw(i, {0, count - 1});
+        draw(i, {0, std::min(k, count) - 1});
+        draw(i, {std::max<wide>(k + count - 2 * m, 0), count - 1});
+    }
+
+    // Pixels j of ring i.
     void draw(wide i, Steps j) const {
         if (j.lo > j.hi) return;
         const int64_t px = x + dx * int64_t(i), py = y + dy * int64_t(i);
@@ -345,11 +363,9 @@ struct Side {
             fill_rows(px, py + from, 1, count, colour);
     }
 
-    // Adds the runs of rings whose own pixels may lie in the mapping.
-    void reach(std::vector<Steps> &runs) const {
+    void reach() {
         if (last < 0) return;
-        const wide size = wide(screen.frame_buffer_size), m = period(), g = ring_step(), d = step();
-        const wide p = start();
+        const wide size = wide(screen.frame_buffer_size);
         // The rings whose bytes lie between e1 + s1 * i and e2 + s2 * i.
         auto add = [&](Steps rings, wide e1, wide s1, wide e2, wide s2) {
             for (Steps r : {meet(solve(e1, s1, -ALL, size - 1), solve(e2, s2, 0, ALL)),
@@ -370,17 +386,32 @@ struct Side {
             }
         };
         const Steps all = {0, last};
-        if (m == 0) return add(all, p, g, p, g);
-        add(meet(all, {last - m + 1, last}), p, g, p + (n - 1) * d, g - 2 * d);  // whole rings
-        const Steps ends = {0, last - m}, none = {1, 0};
-        const wide k = g * m / d;
-        add(k > 0 ? ends : none, p, g, p + (k - 1) * d, g);                                  // first k
-        add(k < 2 * m ? ends : none, p + (k + n - 2 * m) * d, g - 2 * d, p + (n - 1) * d, g - 2 * d);  // last
+        if (m == 0) {
+            add(all, p, g, p, g);
+        } else {
+            const Steps ends = {0, last - m}, none = {1, 0};
+            add(meet(all, {last - m + 1, last}), p, g, p + (n - 1) * d, g - 2 * d);  // whole rings
+            add(k > 0 ? ends : none, p, g, p + (k - 1) * d, g);                    // their first k pixels
+            add(k < 2 * m ? ends : none, p + (k + n - 2 * m) * d, g - 2 * d, p + (n - 1) * d,
+                g - 2 * d);                                                        // their last ones
+        }
+        std::erase_if(runs, [](Steps r) { return r.lo > r.hi; });
+        std::sort(runs.begin(), runs.end(), [](Steps a, Steps b) { return a.lo < b.lo; });
+        std::vector<Steps> merged;
+        for (Steps r : runs) {
+            if (!merged.empty() && r.lo <= merged.back().hi + 1)
+                merged.back().hi = std::max(merged.back().hi, r.hi);
+            else
+                merged.push_back(r);
+        }
+        runs = std::move(merged);
     }
 };
 
 // The rings of a bevel, 0 to depth - 1, each top, left, right and bottom in
 // that order, of which only the pixels that are drawn last on their bytes.
+// Each side draws only in its own runs of rings; the rings are taken in
+// order, a stretch at a time in which the same sides draw.
 void bevel_rings(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t depth, uint8_t light,
                  uint8_t dark) {
     if (!screen.frame_buffer || depth <= 0) return;
@@ -389,18 +420,26 @@ void bevel_rings(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t depth, 
                     {x1, y1, 1, 1, h + 1, false, light},
                     {x2, y1, -1, 1, h + 1, false, dark},
                     {x1, y2, 1, -1, w, true, dark}};
-    std::vector<Steps> runs;
-    for (Side &s : sides) {
-        s.last = std::min<wide>(depth - 1, floor_div(s.n - 1, 2));
-        s.reach(runs);
+    for (Side &s : sides) s.prepare(depth);
+    for (wide i = 0;;) {
+        wide next = ALL;
+        for (Side &s : sides) {
+            while (s.at < s.runs.size() && s.runs[s.at].hi < i) ++s.at;
+            if (s.at < s.runs.size()) next = std::min(next, std::max(i, s.runs[s.at].lo));
+        }
+        if (next == ALL) return;
+        i = next;
+        wide end = ALL;  // the stretch [i, end) in which the same sides draw
+        bool drawing[4];
+        for (int k = 0; k < 4; ++k) {
+            const Side &s = sides[k];
+            drawing[k] = s.at < s.runs.size() && s.runs[s.at].lo <= i;
+            if (s.at < s.runs.size()) end = std::min(end, drawing[k] ? s.runs[s.at].hi + 1 : s.runs[s.at].lo);
+        }
+        for (; i < end; ++i)
+            for (int k = 0; k < 4; ++k)
+                if (drawing[k]) sides[k].draw_own(i);
     }
-    std::sort(runs.begin(), runs.end(), [](Steps a, Steps b) { return a.lo < b.lo; });
-    wide done = -1;  // rings drawn so far: 0 to done
-    for (Steps r : runs)
-        for (wide i = std::max(r.lo, done + 1); i <= r.hi; done = i++)
-            for (const Side &s : sides)
-                if (i <= s.last)
-                    for (Steps j : s.own(i)) s.draw(i, j);
 }
 
 }  // namespace
