@@ -25,6 +25,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hgl/core/context.h"
@@ -159,6 +160,10 @@ void far_bevel(benchmark::State &st) {
 void far_line(benchmark::State &st) {
     const int stride = int(st.range(0)), s = stride == 0 ? 1 : stride;
     far_context(stride);
+    // Its offsets hover about the page origin: put that mid-mapping, so
+    // that all 2^32 steps land on the few hundred bytes around it.
+    hgl::screen.page_origin_x = int(mapping.size() / 2);
+    hgl::screen.page_origin_y = 0;
     int c = 0;
     for (auto _ : st) {
         hg_line(INT_MIN, INT_MAX / s, INT_MAX, -(INT_MAX / s), ++c);
@@ -191,10 +196,11 @@ int main(int argc, char **argv) {
                                  [ellipse_total](benchmark::State &st) { fill_ellipses(st, ellipse_total); });
     benchmark::RegisterBenchmark("memset filled ellipses",
                                  [ellipse_total](benchmark::State &st) { fill(st, ellipse_total); });
-    for (auto *b : {benchmark::RegisterBenchmark("hgl far bevel box 4 MB", far_bevel),
-                    benchmark::RegisterBenchmark("hgl far line 4 MB", far_line)})
-        b->ArgName("stride")->Arg(640)->Arg(2)->Arg(1)->Arg(0)->Arg(-1)->Arg(-640)->Arg(1 << 24)->Unit(
-            benchmark::kMillisecond);
+    for (auto [b, unit] : {std::pair{benchmark::RegisterBenchmark("hgl far bevel box 4 MB", far_bevel),
+                                     benchmark::kMillisecond},
+                           std::pair{benchmark::RegisterBenchmark("hgl far line 4 MB", far_line),
+                                     benchmark::kMicrosecond}})
+        b->ArgName("stride")->Arg(640)->Arg(2)->Arg(1)->Arg(0)->Arg(-1)->Arg(-640)->Arg(1 << 24)->Unit(unit);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
