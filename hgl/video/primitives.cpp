@@ -312,12 +312,12 @@ void ring(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t top_left, uint
 //
 // When the rings wrap through the mapping (a box far taller or wider than
 // the page), many rings cover the same bytes, and only the last ring to
-// draw a byte decides it. Ring i's pixels lie at start + j * step in bytes,
-// start moving by ring_step a ring; ring i + period shares their bytes
-// (a side's step is a line's stride, so only every period-th ring lies on
-// the same bytes), and it covers all of ring i but a few pixels at each
-// end. So a ring draws only those few pixels, unless no such later ring
-// exists, and a side costs about as much as the bytes it can reach.
+// draw a byte decides it. Ring i's pixel j lies at byte p + g * i + j * d,
+// d being 1 along a row and the line stride down a column. Only rings a
+// multiple of m = |d| apart share bytes, and ring i + m covers all of ring
+// i but a few pixels at each end. So a ring draws only those few pixels
+// (the last m rings draw whole), and a side costs about as much as the
+// bytes it can reach.
 struct Side {
     int64_t x, y, dx, dy;
     wide n;
