@@ -37,11 +37,12 @@ constexpr int W = 640, H = 480;
 constexpr int64_t PAGE = int64_t(W) * H;
 std::vector<uint8_t> frame(static_cast<size_t>(PAGE));
 
-void frame_context() {
+// Draw into buffer with lines `stride` bytes apart, the page at its top.
+void use_buffer(std::vector<uint8_t> &buffer, int stride) {
     using hgl::screen;
-    screen.frame_buffer = frame.data();
-    screen.frame_buffer_size = frame.size();
-    screen.line_stride = W;
+    screen.frame_buffer = buffer.data();
+    screen.frame_buffer_size = buffer.size();
+    screen.line_stride = stride;
     screen.screen_width = W;
     screen.screen_height = H;
     screen.page_origin_x = screen.page_origin_y = 0;
@@ -78,7 +79,7 @@ int64_t line_bytes() {
 
 // The pixels the ellipses cover, each counted on its own.
 int64_t ellipse_bytes() {
-    frame_context();
+    use_buffer(frame, W);
     int64_t n = 0;
     for (const Shape &e : ellipses) {
         std::fill(frame.begin(), frame.end(), 0);
@@ -89,7 +90,7 @@ int64_t ellipse_bytes() {
 }
 
 void fill_box(benchmark::State &st) {
-    frame_context();
+    use_buffer(frame, W);
     int c = 0;
     for (auto _ : st) {
         hg_fill_box(0, 0, W - 1, H - 1, ++c);
@@ -99,7 +100,7 @@ void fill_box(benchmark::State &st) {
 }
 
 void draw_lines(benchmark::State &st) {
-    frame_context();
+    use_buffer(frame, W);
     const int64_t bytes = line_bytes();
     int c = 0;
     for (auto _ : st) {
@@ -111,7 +112,7 @@ void draw_lines(benchmark::State &st) {
 }
 
 void fill_ellipses(benchmark::State &st, int64_t bytes) {
-    frame_context();
+    use_buffer(frame, W);
     int c = 0;
     for (auto _ : st) {
         ++c;
@@ -136,19 +137,12 @@ void fill(benchmark::State &st, int64_t bytes) {
 
 std::vector<uint8_t> mapping(size_t(4) << 20);
 
-void far_context(int stride) {
-    using hgl::screen;
-    screen.frame_buffer = mapping.data();
-    screen.frame_buffer_size = mapping.size();
-    screen.line_stride = stride;
-    screen.screen_width = W;
-    screen.screen_height = H;
-    screen.page_origin_x = 0;
-    screen.page_origin_y = stride < 0 ? int(mapping.size() / size_t(-int64_t(stride))) : 0;
-}
-
 void far_bevel(benchmark::State &st) {
-    far_context(int(st.range(0)));
+    const int stride = int(st.range(0));
+    use_buffer(mapping, stride);
+    // A backward stride starts the page at the mapping's end, so that the
+    // box still reaches into it.
+    if (stride < 0) hgl::screen.page_origin_y = int(mapping.size() / size_t(-int64_t(stride)));
     int c = 0;
     for (auto _ : st) {
         ++c;
@@ -159,11 +153,10 @@ void far_bevel(benchmark::State &st) {
 
 void far_line(benchmark::State &st) {
     const int stride = int(st.range(0)), s = stride == 0 ? 1 : stride;
-    far_context(stride);
     // Its offsets hover about the page origin: put that mid-mapping, so
     // that all 2^32 steps land on the few hundred bytes around it.
+    use_buffer(mapping, stride);
     hgl::screen.page_origin_x = int(mapping.size() / 2);
-    hgl::screen.page_origin_y = 0;
     int c = 0;
     for (auto _ : st) {
         hg_line(INT_MIN, INT_MAX / s, INT_MAX, -(INT_MAX / s), ++c);

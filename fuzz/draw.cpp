@@ -452,11 +452,7 @@ void unwind(Program &p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const bool fonts = [] {
-        fuzz::machine(0);
-        return fuzz::load_drive_fonts() == 0;
-    }();
-    FUZZ_CHECK(fonts, "the build's fonts did not load from %s", HGL_FUZZ_DRIVE);
+    fuzz::load_drive_fonts_once();
 
     Reader in(data, size);
     const uint8_t setup = in.u8();

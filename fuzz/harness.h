@@ -73,17 +73,6 @@ private:
     const uint8_t *p_, *end_;
 };
 
-// The generated fonts of the build, on its drive.
-inline int load_drive_fonts() {
-    hg_use_font_files();
-    int rc = hg_load_fonts16("..\\font16\\HMJ.FNT", "..\\font16\\EMJ.FNT", "..\\font16\\IHANJA.FNT",
-                             "..\\font16\\GRAPHIC.FNT");
-    if (rc == 0)
-        rc = hg_load_fonts24("..\\font24\\HMJ24.FNT", "..\\font24\\EGO24.FNT",
-                             "..\\font24\\IHANJA24.FNT", "..\\font24\\GRAPH24.FNT");
-    return rc;
-}
-
 // One machine per video memory size, made on first use and kept: building
 // one costs more than most inputs. Sizes of 2 MB and less keep the whole
 // card inside the 4 MB mapping, so that the fence starts right at its end.
@@ -99,6 +88,20 @@ inline pc::Machine &machine(int choice, const char *drive = HGL_FUZZ_DRIVE) {
     }
     m->attach();
     return *m;
+}
+
+// The build's generated fonts from its drive, loaded at the first input and
+// kept for every later one.
+inline void load_drive_fonts_once() {
+    static const bool loaded = [] {
+        machine(0);
+        hg_use_font_files();
+        return hg_load_fonts16("..\\font16\\HMJ.FNT", "..\\font16\\EMJ.FNT", "..\\font16\\IHANJA.FNT",
+                               "..\\font16\\GRAPHIC.FNT") == 0 &&
+               hg_load_fonts24("..\\font24\\HMJ24.FNT", "..\\font24\\EGO24.FNT",
+                               "..\\font24\\IHANJA24.FNT", "..\\font24\\GRAPH24.FNT") == 0;
+    }();
+    FUZZ_CHECK(loaded, "the build's fonts did not load from %s", HGL_FUZZ_DRIVE);
 }
 
 // The library's display state as at program start; the font store and

@@ -138,11 +138,7 @@ void symbols(int which) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const bool fonts = [] {
-        fuzz::machine(0);
-        return fuzz::load_drive_fonts() == 0;
-    }();
-    FUZZ_CHECK(fonts, "the build's fonts did not load from %s", HGL_FUZZ_DRIVE);
+    fuzz::load_drive_fonts_once();
 
     Reader in(data, size);
     const uint8_t target = in.u8(), setup = in.u8();

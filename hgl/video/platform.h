@@ -5,7 +5,8 @@
 // DPMI register block (video BIOS, keyboard BIOS, clock, waits, DOS with
 // its date and time), the transfer area below 1 MB, reads of conventional
 // memory, the physical mapping of the frame buffer, the VGA ports, and
-// opening files by their DOS paths. A front-end installs a Host once at start; tests may replace it.
+// opening files by their DOS paths. A front-end installs a Host once at
+// start; tests may replace it.
 // Nothing else in the library knows what is on the other side.
 #pragma once
 
@@ -60,7 +61,7 @@ inline const Host *installed_host = nullptr;
 
 inline void install_host(const Host *host) { installed_host = host; }
 
-// Component 1: real-mode services.
+// Real-mode services.
 int real_mode_interrupt(int intno, RealModeRegs &regs);
 uint32_t transfer_linear();
 uint16_t transfer_es();  // the transfer area as ES:DI
@@ -71,11 +72,11 @@ void transfer_read(size_t offset, void *dst, size_t n);
 uint16_t read_low_word(uint32_t linear);
 uint8_t *map_physical(uint32_t phys, uint32_t size);
 
-// Component 3: VGA ports.
+// VGA ports.
 uint8_t port_in(uint16_t port);
 void port_out(uint16_t port, uint8_t value);
 
-// Component 4: keyboard and clock.
+// Keyboard and clock.
 uint16_t bios_read_key();            // int 16h 00h: AH scan, AL character
 bool bios_key_waiting(uint16_t *key);  // int 16h 01h: false (ZF) when none
 uint8_t bios_shift_flags();          // int 16h 02h
@@ -97,7 +98,7 @@ struct DosTime {
 DosDate dos_get_date();
 DosTime dos_get_time();
 
-// Component 5: standard services that touch the host.
+// Standard services that touch the host.
 std::FILE *open_file(const char *dos_path);
 void console_write(const char *text, size_t n);  // int 21h 40h, handle 1
 int console_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));

@@ -78,6 +78,18 @@ class Reference : public Canvas {
 protected:
     std::vector<uint8_t> snapshot() { return {fb(), fb() + MAPPED}; }
 
+    // Whether drawing leaves the mapping as the reference does, each on a
+    // clear one.
+    template <class Draw, class Reference>
+    bool same(Draw draw, Reference reference) {
+        clear();
+        draw();
+        const std::vector<uint8_t> drawn = snapshot();
+        clear();
+        reference();
+        return drawn == snapshot();
+    }
+
     // Lines `stride` bytes apart; a backward stride starts the page at the
     // mapping's end, so that the page stays in it.
     void use_stride(int stride) {
@@ -95,28 +107,24 @@ TEST_F(Reference, FilledEllipsesDrawEverySpansPixels) {
     for (int xc = -6; xc <= W + 6; xc += 3)
         for (int yc = -6; yc <= H + 6; yc += 3)
             for (auto [a, b] : {std::pair{0, 0}, {1, 3}, {4, 2}, {9, 5}, {3, 11}, {15, 12}, {30, 2}}) {
-                clear();
-                hg_fill_ellipse(xc, yc, a, b, C);
-                auto fast = snapshot();
-                clear();
-                walk(a, b, [&](int64_t x, int64_t y) {
-                    int64_t col = std::max<int64_t>(xc - x, 0);
-                    page_span(col, std::max<int64_t>(yc - y, 0), 2 * x + 1);
-                    page_span(col, std::min<int64_t>(yc + y, H - 1), 2 * x + 1);
-                });
-                ASSERT_EQ(fast, snapshot()) << xc << ", " << yc << " radii " << a << ", " << b;
+                ASSERT_TRUE(same([&] { hg_fill_ellipse(xc, yc, a, b, C); }, [&] {
+                    walk(a, b, [&](int64_t x, int64_t y) {
+                        int64_t col = std::max<int64_t>(xc - x, 0);
+                        page_span(col, std::max<int64_t>(yc - y, 0), 2 * x + 1);
+                        page_span(col, std::min<int64_t>(yc + y, H - 1), 2 * x + 1);
+                    });
+                }))
+                    << xc << ", " << yc << " radii " << a << ", " << b;
 
                 viewport(3, 2, 17, 11);
-                clear();
-                hg_wfill_ellipse(xc, yc, a, b, C);
-                fast = snapshot();
-                clear();
-                walk(a, b, [&](int64_t x, int64_t y) {
-                    int col = int(std::max<int64_t>(xc - x, 0)), len = int(2 * x + 1);
-                    hg_whline(col, int(std::max<int64_t>(yc - y, 0)), len, C);
-                    hg_whline(col, int(std::min<int64_t>(yc + y, 11 - 2)), len, C);
-                });
-                ASSERT_EQ(fast, snapshot()) << "window " << xc << ", " << yc << " radii " << a << ", " << b;
+                ASSERT_TRUE(same([&] { hg_wfill_ellipse(xc, yc, a, b, C); }, [&] {
+                    walk(a, b, [&](int64_t x, int64_t y) {
+                        int col = int(std::max<int64_t>(xc - x, 0)), len = int(2 * x + 1);
+                        hg_whline(col, int(std::max<int64_t>(yc - y, 0)), len, C);
+                        hg_whline(col, int(std::min<int64_t>(yc + y, 11 - 2)), len, C);
+                    });
+                }))
+                    << "window " << xc << ", " << yc << " radii " << a << ", " << b;
             }
 }
 
@@ -127,12 +135,9 @@ TEST_F(Reference, PageLinesPlotEveryPixel) {
         for (int n = 0; n < 2000; ++n) {
             int x1 = coord(-40, STRIDE + 40), y1 = coord(-8, H + 8);
             int x2 = coord(-40, STRIDE + 40), y2 = coord(-8, H + 8);
-            clear();
-            hg_line(x1, y1, x2, y2, C);
-            auto fast = snapshot();
-            clear();
-            reference_line(x1, y1, x2, y2, hg_pixel);
-            ASSERT_EQ(fast, snapshot()) << x1 << ", " << y1 << " to " << x2 << ", " << y2;
+            ASSERT_TRUE(same([&] { hg_line(x1, y1, x2, y2, C); },
+                             [&] { reference_line(x1, y1, x2, y2, hg_pixel); }))
+                << x1 << ", " << y1 << " to " << x2 << ", " << y2;
         }
     }
 }
@@ -165,25 +170,19 @@ TEST_F(Reference, FarLinesDrawWhatTheWholeWalkDraws) {
     for (int stride : {STRIDE, STRIDE - 1, 1, 0, -STRIDE}) {
         use_stride(stride);
         for (Far l : far_lines) {
-            clear();
-            hg_line(l.x1, l.y1, l.x2, l.y2, C);
-            auto fast = snapshot();
-            clear();
-            reference_line(l.x1, l.y1, l.x2, l.y2, hg_pixel);
-            ASSERT_EQ(fast, snapshot()) << "stride " << stride << ": " << l.x1 << ", " << l.y1
-                                        << " to " << l.x2 << ", " << l.y2;
+            ASSERT_TRUE(same([&] { hg_line(l.x1, l.y1, l.x2, l.y2, C); },
+                             [&] { reference_line(l.x1, l.y1, l.x2, l.y2, hg_pixel); }))
+                << "stride " << stride << ": " << l.x1 << ", " << l.y1
+                << " to " << l.x2 << ", " << l.y2;
 
             // A viewport on the page, and one far larger than the mapping.
             for (Far v : {Far{3, 2, 17, 11}, Far{-M, -5, M, M}})
                 for (Far w : {l, Far{l.x1 / 4096, l.y1, l.x2 / 4096, l.y2}}) {
                     viewport(v.x1, v.y1, v.x2, v.y2);
-                    clear();
-                    hg_wline(w.x1, w.y1, w.x2, w.y2, C);
-                    fast = snapshot();
-                    clear();
-                    reference_line(w.x1, w.y1, w.x2, w.y2, hg_wpixel);
-                    ASSERT_EQ(fast, snapshot()) << "window, stride " << stride << ": " << w.x1 << ", "
-                                                << w.y1 << " to " << w.x2 << ", " << w.y2;
+                    ASSERT_TRUE(same([&] { hg_wline(w.x1, w.y1, w.x2, w.y2, C); },
+                                     [&] { reference_line(w.x1, w.y1, w.x2, w.y2, hg_wpixel); }))
+                        << "window, stride " << stride << ": " << w.x1 << ", "
+                        << w.y1 << " to " << w.x2 << ", " << w.y2;
                 }
             viewport(0, 0, W - 1, H - 1);
         }
@@ -197,21 +196,15 @@ TEST_F(Reference, LinesFromNearToFarDrawWhatTheWholeWalkDraws) {
         for (int n = 0; n < 300; ++n) {
             int x1 = coord(-40, STRIDE + 40), y1 = coord(-8, H + 8);
             int x2 = coord(-5000, 5000), y2 = coord(-5000, 5000);
-            clear();
-            hg_line(x1, y1, x2, y2, C);
-            auto fast = snapshot();
-            clear();
-            reference_line(x1, y1, x2, y2, hg_pixel);
-            ASSERT_EQ(fast, snapshot()) << "stride " << stride << ": " << x1 << ", " << y1 << " to "
-                                        << x2 << ", " << y2;
+            ASSERT_TRUE(same([&] { hg_line(x1, y1, x2, y2, C); },
+                             [&] { reference_line(x1, y1, x2, y2, hg_pixel); }))
+                << "stride " << stride << ": " << x1 << ", " << y1 << " to "
+                << x2 << ", " << y2;
             viewport(2, 1, 20, 12);
-            clear();
-            hg_wline(x2, y2, x1, y1, C);
-            fast = snapshot();
-            clear();
-            reference_line(x2, y2, x1, y1, hg_wpixel);
-            ASSERT_EQ(fast, snapshot()) << "window, stride " << stride << ": " << x2 << ", " << y2
-                                        << " to " << x1 << ", " << y1;
+            ASSERT_TRUE(same([&] { hg_wline(x2, y2, x1, y1, C); },
+                             [&] { reference_line(x2, y2, x1, y1, hg_wpixel); }))
+                << "window, stride " << stride << ": " << x2 << ", " << y2
+                << " to " << x1 << ", " << y1;
             viewport(0, 0, W - 1, H - 1);
         }
     }
@@ -240,13 +233,10 @@ TEST_F(Reference, BevelBoxesDrawEveryRingThatReachesTheMapping) {
     for (int stride : {STRIDE, STRIDE + 1, 1, 0, -STRIDE})
         for (Bevel b : bevels) {
             use_stride(stride);
-            clear();
-            hg_bevel_box(1, b.x1, b.y1, b.x2, b.y2, b.depth, 'f', 'L' | 'D' << 8);
-            auto fast = snapshot();
-            clear();
-            reference_bevel(b.x1, b.y1, b.x2, b.y2, b.depth, 'L' | 'D' << 8);
-            ASSERT_EQ(fast, snapshot()) << "stride " << stride << ": " << b.x1 << ", " << b.y1
-                                        << " to " << b.x2 << ", " << b.y2 << " depth " << b.depth;
+            ASSERT_TRUE(same([&] { hg_bevel_box(1, b.x1, b.y1, b.x2, b.y2, b.depth, 'f', 'L' | 'D' << 8); },
+                             [&] { reference_bevel(b.x1, b.y1, b.x2, b.y2, b.depth, 'L' | 'D' << 8); }))
+                << "stride " << stride << ": " << b.x1 << ", " << b.y1
+                << " to " << b.x2 << ", " << b.y2 << " depth " << b.depth;
         }
 }
 
@@ -263,13 +253,10 @@ TEST_F(Reference, RandomFarBevelBoxesDrawWhatEveryRingDraws) {
             int reach = n % 3 == 0 ? 40 : 3000;
             Bevel b{coord(-reach, reach), coord(-reach, reach), coord(-reach, reach), coord(-reach, reach),
                     coord(-2, n % 2 ? 40 : 3000)};
-            clear();
-            hg_bevel_box(1, b.x1, b.y1, b.x2, b.y2, b.depth, 'f', 'L' | 'D' << 8);
-            auto fast = snapshot();
-            clear();
-            reference_bevel(b.x1, b.y1, b.x2, b.y2, b.depth, 'L' | 'D' << 8);
-            ASSERT_EQ(fast, snapshot()) << "stride " << stride << ": " << b.x1 << ", " << b.y1
-                                        << " to " << b.x2 << ", " << b.y2 << " depth " << b.depth;
+            ASSERT_TRUE(same([&] { hg_bevel_box(1, b.x1, b.y1, b.x2, b.y2, b.depth, 'f', 'L' | 'D' << 8); },
+                             [&] { reference_bevel(b.x1, b.y1, b.x2, b.y2, b.depth, 'L' | 'D' << 8); }))
+                << "stride " << stride << ": " << b.x1 << ", " << b.y1
+                << " to " << b.x2 << ", " << b.y2 << " depth " << b.depth;
         }
     }
 }
@@ -286,22 +273,16 @@ TEST_F(Reference, LinesWhoseBytesBarelyMoveDrawWhatTheWholeWalkDraws) {
             int x2 = x1 + along, y2 = y1 - along / s + coord(-2, 2);
             if (n % 2) std::swap(x1, y1), std::swap(x2, y2);  // upright: a column per step
             if (n % 4 >= 2) std::swap(x1, x2), std::swap(y1, y2);
-            clear();
-            hg_line(x1, y1, x2, y2, C);
-            auto fast = snapshot();
-            clear();
-            reference_line(x1, y1, x2, y2, hg_pixel);
-            ASSERT_EQ(fast, snapshot()) << "stride " << stride << ": " << x1 << ", " << y1 << " to "
-                                        << x2 << ", " << y2;
+            ASSERT_TRUE(same([&] { hg_line(x1, y1, x2, y2, C); },
+                             [&] { reference_line(x1, y1, x2, y2, hg_pixel); }))
+                << "stride " << stride << ": " << x1 << ", " << y1 << " to "
+                << x2 << ", " << y2;
             int left = coord(-(1 << 16), 20), top = coord(-(1 << 12), 10);
             viewport(left, top, coord(0, 1 << 16), coord(0, 1 << 12));
-            clear();
-            hg_wline(x1, y1, x2, y2, C);
-            fast = snapshot();
-            clear();
-            reference_line(x1, y1, x2, y2, hg_wpixel);
-            ASSERT_EQ(fast, snapshot()) << "window at " << left << ", " << top << ", stride " << stride
-                                        << ": " << x1 << ", " << y1 << " to " << x2 << ", " << y2;
+            ASSERT_TRUE(same([&] { hg_wline(x1, y1, x2, y2, C); },
+                             [&] { reference_line(x1, y1, x2, y2, hg_wpixel); }))
+                << "window at " << left << ", " << top << ", stride " << stride
+                << ": " << x1 << ", " << y1 << " to " << x2 << ", " << y2;
             viewport(0, 0, W - 1, H - 1);
         }
     }

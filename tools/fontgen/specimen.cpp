@@ -129,7 +129,7 @@ void sheets(const Fonts &f, const std::string &out) {
     }
   }
 
-  // Hanja: one row of the standard (94) to a line.
+  // Hanja: one KS X 1001 row (94 characters) to a line.
   {
     Sheet sh(94 * cell + 2, 52 * cell + 2, 1);
     for (int n = 0; n < hgl::HANJA_COUNT; ++n) sh.glyph(2 + n % 94 * cell, 2 + n / 94 * cell, f.hanja.data() + n * g, s, s);
