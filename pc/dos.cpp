@@ -13,18 +13,21 @@
 //
 // Drive C: is a host folder. DOS paths are resolved in it component by
 // component, against the real directory entries, case-insensitively; `..`
-// is taken lexically and stops at the root, so no path leaves the folder,
-// and a resolved path that would (a symbolic link pointing out) is not
-// found either.
+// is taken lexically and stops at the root, so no path leaves the folder.
+// Symbolic links are not followed at all, so none can lead out of it.
 #include <algorithm>
-#include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "pc/machine_c.h"
 
 namespace pc {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -78,28 +81,43 @@ bool walk(const std::string &path, std::vector<std::string> &dirs, bool *trailin
     return true;
 }
 
-// The entry of dir whose name matches, preferring an exact match so that
-// a host folder holding names that differ only in case stays predictable.
-bool find_entry(const fs::path &dir, const std::string &name, fs::path *found) {
-    std::error_code ec;
+// A descriptor that closes itself.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+    int release() { return std::exchange(fd, -1); }
+};
+
+// The entry of the directory open on dir whose name matches, preferring an
+// exact match so that a host folder holding names that differ only in case
+// stays predictable. The listing reads a duplicate of the descriptor, so
+// only the directory already opened is ever listed.
+bool find_entry(int dir, const std::string &name, std::string *found) {
+    int listing = ::dup(dir);
+    if (listing < 0) return false;
+    DIR *d = ::fdopendir(listing);
+    if (!d) {
+        ::close(listing);
+        return false;
+    }
     std::string best;
-    for (const fs::directory_entry &e : fs::directory_iterator(dir, ec)) {
-        std::string n = e.path().filename().string();
+    while (const dirent *e = ::readdir(d)) {
+        std::string n = e->d_name;
+        if (n == "." || n == "..") continue;
         if (n == name) {
             best = n;
             break;
         }
         if (same_name(n, name) && (best.empty() || n < best)) best = n;
     }
+    ::closedir(d);
     if (best.empty()) return false;
-    *found = dir / best;
-    return true;
-}
-
-bool inside(const fs::path &root, const fs::path &p) {
-    auto r = root.begin(), q = p.begin();
-    for (; r != root.end(); ++r, ++q)
-        if (q == p.end() || *r != *q) return false;
+    *found = best;
     return true;
 }
 
@@ -118,30 +136,38 @@ uint8_t console_read(Machine::Impl &m, bool check_break) {
 
 }  // namespace
 
-std::string dos_resolve(const Config &config, const char *dos_path) {
-    if (config.drive.empty() || !dos_path || !*dos_path) return {};
+std::FILE *dos_open_file(Machine::Impl &m, const char *dos_path) {
+    const Config &config = m.config;
+    if (config.drive.empty() || !dos_path || !*dos_path) return nullptr;
     std::vector<std::string> dirs;
     bool trailing = false;
-    if (!walk(config.cwd, dirs, nullptr)) return {};
-    if (!walk(dos_path, dirs, &trailing) || dirs.empty() || trailing) return {};
+    if (!walk(config.cwd, dirs, nullptr)) return nullptr;
+    if (!walk(dos_path, dirs, &trailing) || dirs.empty() || trailing) return nullptr;
 
-    std::error_code ec;
-    fs::path root = fs::canonical(config.drive, ec);
-    if (ec) return {};
-    fs::path p = root;
-    for (const std::string &name : dirs) {
-        fs::path next;
-        if (!find_entry(p, name, &next)) return {};
-        p = next;
+    // Every step opens a name inside the directory already open, and
+    // follows no symbolic link: nothing outside the drive folder can be
+    // listed or opened, whatever the folder holds or how it changes while
+    // we walk it.
+    Fd dir(::open(config.drive.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd < 0) return nullptr;
+    for (size_t i = 0; i < dirs.size(); ++i) {
+        std::string name;
+        if (!find_entry(dir.fd, dirs[i], &name)) return nullptr;
+        bool last = i + 1 == dirs.size();
+        // Not blocking: a FIFO or device in the folder is refused below
+        // instead of holding the program at its open.
+        int flags = O_RDONLY | O_NOFOLLOW | O_CLOEXEC | (last ? O_NONBLOCK : O_DIRECTORY);
+        Fd next(::openat(dir.fd, name.c_str(), flags));
+        if (next.fd < 0) return nullptr;
+        std::swap(dir.fd, next.fd);
     }
-    fs::path real = fs::canonical(p, ec);
-    if (ec || !inside(root, real) || !fs::is_regular_file(real, ec)) return {};
-    return real.string();
-}
-
-std::FILE *dos_open_file(Machine::Impl &m, const char *dos_path) {
-    std::string path = dos_resolve(m.config, dos_path);
-    return path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    struct stat st;
+    if (::fstat(dir.fd, &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    int fl = ::fcntl(dir.fd, F_GETFL);
+    if (fl < 0 || ::fcntl(dir.fd, F_SETFL, fl & ~O_NONBLOCK) != 0) return nullptr;
+    std::FILE *f = ::fdopen(dir.fd, "rb");
+    if (f) dir.release();
+    return f;
 }
 
 int dos_int21(Machine::Impl &m, hgl::RealModeRegs &r) {

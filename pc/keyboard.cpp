@@ -131,8 +131,6 @@ size_t keyboard_queued(const Machine::Impl &m) {
     return in_ring + m.overflow.size();
 }
 
-bool keyboard_peek(Machine::Impl &m, bool compat, Key *key) { return front(m, compat, key); }
-
 Key keyboard_take(Machine::Impl &m, bool compat) {
     Key key;
     while (!front(m, compat, &key)) m.block(Poll::Keyboard, KEYBOARD_POLL_US);

@@ -136,7 +136,6 @@ void keyboard_reset(Machine::Impl &m);
 void keyboard_push(Machine::Impl &m, Key key);
 size_t keyboard_queued(const Machine::Impl &m);
 // compat: as the original keyboard's services (00h/01h) see the keys.
-bool keyboard_peek(Machine::Impl &m, bool compat, Key *key);
 Key keyboard_take(Machine::Impl &m, bool compat);  // waits; the key's shift flags take effect
 int keyboard_int16(Machine::Impl &m, hgl::RealModeRegs &r);
 
@@ -147,8 +146,6 @@ int clock_int15(Machine::Impl &m, hgl::RealModeRegs &r);
 int clock_int21(Machine::Impl &m, hgl::RealModeRegs &r);  // DOS date and time, 2Ah and 2Ch
 
 int dos_int21(Machine::Impl &m, hgl::RealModeRegs &r);
-// The host path a DOS path names on the drive, "" when it names nothing.
-std::string dos_resolve(const Config &config, const char *dos_path);
 std::FILE *dos_open_file(Machine::Impl &m, const char *dos_path);
 
 }  // namespace pc

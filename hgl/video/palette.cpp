@@ -62,10 +62,16 @@ extern "C" {
 
 void hg_wait_retrace(void) {
     // First let any blanking in progress end, so that we return at the
-    // start of a retrace, never in its middle.
-    while (port_in(INPUT_STATUS_1) & STATUS_BLANKED) {
+    // start of a retrace, never in its middle. A status port that never
+    // changes (no card behind it, or no host at all, where it reads 0xFF)
+    // must not hold the program for ever: each phase gives up after more
+    // polls than a frame takes even where port reads are cheapest, so a
+    // retrace that does come is never missed.
+    long polls = RETRACE_POLL_LIMIT;
+    while ((port_in(INPUT_STATUS_1) & STATUS_BLANKED) && --polls > 0) {
     }
-    while (!(port_in(INPUT_STATUS_1) & STATUS_VERTICAL_RETRACE)) {
+    polls = RETRACE_POLL_LIMIT;
+    while (!(port_in(INPUT_STATUS_1) & STATUS_VERTICAL_RETRACE) && --polls > 0) {
     }
 }
 

@@ -41,6 +41,12 @@ constexpr uint16_t INPUT_STATUS_1 = 0x3DA;
 constexpr uint8_t STATUS_BLANKED = 0x01;
 constexpr uint8_t STATUS_VERTICAL_RETRACE = 0x08;
 
+// How long a retrace wait polls before it takes the retrace as never
+// coming. A frame is some 14 000 polls where a port read costs a
+// microsecond (an ISA card, the virtual PC) and a few hundred thousand in
+// an emulator that runs port reads at full speed; this is ten times that.
+constexpr long RETRACE_POLL_LIMIT = 1L << 22;
+
 struct PaletteFileLayout {
     long offset;     // from the start, or (negative) from the end
     int whence;      // SEEK_SET or SEEK_END

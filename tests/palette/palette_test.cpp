@@ -94,6 +94,14 @@ TEST_F(PaletteTest, SetPaletteWaitsForTheNextRetrace) {
     EXPECT_TRUE(hgl::port_in(hgl::INPUT_STATUS_1) & hgl::STATUS_VERTICAL_RETRACE);
 }
 
+// With no host the status port reads 0xFF, "blanked" for ever: the wait
+// must still come back, and so must everything that waits on it.
+TEST(PaletteWithoutHost, RetraceWaitsReturn) {
+    ASSERT_EQ(hgl::installed_host, nullptr);
+    hg_wait_retrace();
+    hg_set_palette(pattern().data());
+}
+
 TEST_F(PaletteTest, OneEntryUsesTheLowBytesAndTouchesNoOther) {
     hg_black_palette();
     hg_set_palette_entry(256 + 5, 63, 64 + 10, 0x100 + 33);  // the DAC keeps 6 bits

@@ -14,7 +14,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A drive with a program folder and a font folder, a file beside the
-// drive that no path may reach, and links that point in and out.
+// drive that no path may reach, and links (to files and folders) that
+// point in and out.
 class Drive : public ::testing::Test {
 protected:
     Drive() {
@@ -29,6 +30,8 @@ protected:
         write(top / "secret.txt", "secret");
         fs::create_symlink(top / "secret.txt", drive / "HGL" / "escape");
         fs::create_symlink(drive / "font16" / "HMJ.FNT", drive / "link_in");
+        fs::create_directory_symlink(drive / "font16", drive / "dir_in");
+        fs::create_directory_symlink(top, drive / "HGL" / "dir_out");
     }
     ~Drive() override { fs::remove_all(top); }
 
@@ -66,7 +69,11 @@ TEST_F(Drive, PathsResolveInsideTheDriveOnly) {
         {"\\font16\\Sub\\..\\.\\HMJ.FNT", "hangul"},
         {"..\\..\\..\\font16\\HMJ.FNT", "hangul"},  // .. at the root stays there
         {"README.TXT", "readme"},
-        {"..\\link_in", "hangul"},                 // a link that stays inside
+        // No link is followed, not even one that stays inside: a path is
+        // opened name by name within the folder, never through a link.
+        {"..\\link_in", ""},
+        {"..\\dir_in\\HMJ.FNT", ""},
+        {"dir_out\\secret.txt", ""},
         {"..\\..\\secret.txt", ""},                // the file beside the drive
         {"escape", ""},                            // a link that points out
         {"/etc/passwd", ""},
