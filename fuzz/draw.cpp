@@ -291,11 +291,14 @@ void primitive_call(Reader &in) {
     }
 }
 
+// Mostly a page the card may have; now and then any int.
+int page_number(Reader &in) { return in.u8() < 0xF0 ? int(in.u8() % 40) - 4 : in.i32(); }
+
 void page_call(Reader &in) {
     switch (in.u8() % 10) {
     case 0: (void)hg_page_count(); (void)hg_display_memory_kb(); break;
-    case 1: hg_set_draw_page(in.number(), in.u8() % 8 - 1); break;
-    case 2: hg_show_page(in.number(), in.u8() % 8 - 1); break;
+    case 1: hg_set_draw_page(page_number(in), in.u8() % 8 - 1); break;
+    case 2: hg_show_page(page_number(in), in.u8() % 8 - 1); break;
     case 3: hg_set_display_start(in.number(), in.number()); break;
     case 4: (void)hg_get_line_length(); hg_set_line_length(in.number()); break;
     case 5: hg_enter_virtual(); break;
@@ -320,7 +323,7 @@ void palette_call(Reader &in) {
     uint8_t tile[8], palette[768], other[768];
     for (uint8_t &t : tile) t = in.u8();
     for (int i = 0; i < 768; ++i) palette[i] = uint8_t(tile[i % 8] + i / 8), other[i] = uint8_t(i * 7);
-    switch (in.u8() % 8) {
+    switch (in.u8() % 10) {
     case 0: hg_set_palette_entry(in.i32(), in.i32(), in.i32(), in.i32()); break;
     case 1: {
         uint8_t r, g, b;
@@ -331,6 +334,15 @@ void palette_call(Reader &in) {
     case 3: if (in.flag()) hg_black_palette(); else hg_white_palette(); break;
     case 4: hg_palette_step(other, palette); hg_palette_step(palette, palette); break;
     case 5: hg_palette_grey(palette, other); hg_palette_grey(palette, palette); break;
+    case 6: hg_wait_retrace(); break;
+    case 7:
+        // A fade is a hundred retraces, some 1.4 s of the machine's time:
+        // seldom, so that inputs stay quick.
+        if (in.u8() < 8) {
+            if (in.flag()) hg_fade_in(palette);
+            else hg_fade_out(palette);
+        }
+        break;
     default: {
         int r = in.flag() ? in.i32() : in.u8(), g = in.flag() ? in.i32() : in.u8();
         int b = in.flag() ? in.i32() : in.u8();
@@ -398,7 +410,10 @@ void state_call(Reader &in, Program &p, pc::Machine &m) {
     }
     case 13: {
         int x1 = in.number(), y1 = in.number(), x2 = in.number(), y2 = in.number();
-        int steps = int(in.u8() % 20) - 2, direction = in.u8();
+        // A scroll of n steps is n redraws of its region, ending early once
+        // the region is all fill colour: any count, now and then.
+        int steps = in.u8() == 0xFF ? in.i32() : int(in.u8() % 20) - 2;
+        int direction = in.u8();
         static constexpr int directions[] = {HG_KEY_UP, HG_KEY_DOWN, HG_KEY_LEFT, HG_KEY_RIGHT};
         direction = direction < 0xF0 ? directions[direction % 4] : direction;
         if (in.flag()) hg_scroll_screen(x1, y1, x2, y2, steps, direction);
@@ -449,19 +464,8 @@ void unwind(Program &p) {
     FUZZ_CHECK(hg_restore_area() == -1, "areas left after every save restored");
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    fuzz::load_drive_fonts_once();
-
-    Reader in(data, size);
-    const uint8_t setup = in.u8();
-    pc::Machine &m = fuzz::machine(setup >> 4);
-    fuzz::reset_screen();
-    if (hg_init(setup % 10) != 0) return 0;
-
-    Program p;
-    for (int calls = 0; in.more() && calls < 400; ++calls) {
+void run_calls(Reader &in, Program &p, pc::Machine &m, int limit) {
+    for (int calls = 0; in.more() && calls < limit; ++calls) {
         switch (in.u8() % 16) {
         case 0:
         case 1:
@@ -479,14 +483,51 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         case 13: stack_call(in, p); break;
         case 14: get_block(in); break;
         default: {
-            // Resolution changes, to any index.
-            int mode = in.flag() ? in.i32() : in.u8() % 12;
-            hg_set_mode(mode);
+            // Resolution changes, to any index; now and then the list of
+            // modes, which ends the program.
+            const uint8_t how = in.u8();
+#if HGL_EDITION == 2
+            if (how == 0xFF) {
+                try {
+                    hg_list_modes();
+                } catch (const pc::Exit &) {
+                }
+                break;
+            }
+#endif
+            hg_set_mode(how & 1 ? in.i32() : in.u8() % 12);
             break;
         }
         }
     }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    fuzz::load_drive_fonts_once();
+
+    Reader in(data, size);
+    const uint8_t setup = in.u8(), phases = in.u8();
+    pc::Machine &m = fuzz::machine(setup >> 4);
+    fuzz::reset_screen();
+
+    // Calls before any start-up find no mode: they draw nothing.
+    Program p;
+    if (phases & 1) {
+        run_calls(in, p, m, 40);
+        unwind(p);
+    }
+    if (hg_init(setup % 10) != 0) return 0;
+    run_calls(in, p, m, 400);
     unwind(p);
+    // And after shutting down, which also releases the fonts (the next
+    // input loads them again).
+    if (phases & 2) {
+        hg_close();
+        run_calls(in, p, m, 40);
+        unwind(p);
+    }
     set_text_mode();
     return 0;
 }

@@ -95,6 +95,24 @@ void memory_fonts(const uint8_t *data, size_t size) {
     hg_set_memory_fonts24(hangul24.data(), latin24.data());
     if (hg_init(6) == 0) draw_text(data, size);
     hg_close();
+
+    // One set from memory and the other from the drive, both ways round,
+    // then memory sets installed over loaded ones and the other way.
+    const uint8_t choice = size ? data[0] : 0;
+    if (choice & 1) hg_hangul_font_from_file(), hg_latin_font_from_memory();
+    else hg_hangul_font_from_memory(), hg_latin_font_from_file();
+    const void *hangul = choice & 1 ? static_cast<const void *>(font_paths[0]) : hangul16.data();
+    const void *latin = choice & 1 ? static_cast<const void *>(latin16.data()) : font_paths[1];
+    hg_load_fonts16(hangul, latin, font_paths[2], font_paths[3]);
+    if (choice & 2) hg_set_memory_fonts16(hangul16.data(), latin16.data());
+    if (choice & 4) hg_set_memory_fonts16(nullptr, latin16.data());
+    if (hg_init(1) == 0) draw_text(data, size);
+    if (choice & 8) {
+        hg_use_font_files();
+        hg_load_fonts16(font_paths[0], font_paths[1], nullptr, nullptr);
+        draw_text(data, size);
+    }
+    hg_close();
 }
 
 void palette_file(int loader, const uint8_t *data, size_t size) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "hgl/core/context.h"
+#include "hgl/core/fonts.h"
 #include "hgl/hgl.h"
 #include "hgl/text/windows.h"
 #include "hgl/video/backends.h"
@@ -74,15 +75,18 @@ private:
 };
 
 // One machine per video memory size, made on first use and kept: building
-// one costs more than most inputs. Sizes of 2 MB and less keep the whole
-// card inside the 4 MB mapping, so that the fence starts right at its end.
+// one costs more than most inputs. Cards smaller than the mapping, the
+// default card, and one larger than the mapping: the fence starts at the
+// end of the mapping in every case, so the card's own memory past it is
+// fenced too.
 inline pc::Machine &machine(int choice, const char *drive = HGL_FUZZ_DRIVE) {
-    static constexpr unsigned sizes[] = {1024, 2048, 1536};
-    static std::unique_ptr<pc::Machine> machines[3];
-    std::unique_ptr<pc::Machine> &m = machines[choice % 3];
+    static constexpr unsigned sizes[] = {1024, 2048, 4096, 1536, 8192};
+    constexpr int count = int(sizeof sizes / sizeof sizes[0]);
+    static std::unique_ptr<pc::Machine> machines[count];
+    std::unique_ptr<pc::Machine> &m = machines[choice % count];
     if (!m) {
         pc::Config config;
-        config.vram_kb = sizes[choice % 3];
+        config.vram_kb = sizes[choice % count];
         config.drive = drive;
         m = std::make_unique<pc::Machine>(config);
     }
@@ -91,16 +95,17 @@ inline pc::Machine &machine(int choice, const char *drive = HGL_FUZZ_DRIVE) {
 }
 
 // The build's generated fonts from its drive, loaded at the first input and
-// kept for every later one.
+// kept for every later one; loaded again after an input that shut the
+// library down (which releases them).
 inline void load_drive_fonts_once() {
-    static const bool loaded = [] {
-        machine(0);
-        hg_use_font_files();
-        return hg_load_fonts16("..\\font16\\HMJ.FNT", "..\\font16\\EMJ.FNT", "..\\font16\\IHANJA.FNT",
-                               "..\\font16\\GRAPHIC.FNT") == 0 &&
-               hg_load_fonts24("..\\font24\\HMJ24.FNT", "..\\font24\\EGO24.FNT",
-                               "..\\font24\\IHANJA24.FNT", "..\\font24\\GRAPH24.FNT") == 0;
-    }();
+    static bool loaded = false;
+    if (loaded && hgl::font_store.hangul16_block && hgl::font_store.hangul24_block) return;
+    machine(0);
+    hg_use_font_files();
+    loaded = hg_load_fonts16("..\\font16\\HMJ.FNT", "..\\font16\\EMJ.FNT", "..\\font16\\IHANJA.FNT",
+                             "..\\font16\\GRAPHIC.FNT") == 0 &&
+             hg_load_fonts24("..\\font24\\HMJ24.FNT", "..\\font24\\EGO24.FNT",
+                             "..\\font24\\IHANJA24.FNT", "..\\font24\\GRAPH24.FNT") == 0;
     FUZZ_CHECK(loaded, "the build's fonts did not load from %s", HGL_FUZZ_DRIVE);
 }
 

@@ -126,15 +126,23 @@ void Machine::Impl::release_aperture() {
     munmap(aperture - GUARD_BYTES, GUARD_BYTES + aperture_size + GUARD_BYTES);
 }
 
-// Between the end of the program's mapping and the end of the aperture,
-// every byte is poisoned (the card's own memory excepted, which the video
-// BIOS clears and the display reads), so a write just past the mapping is
-// reported where it happens.
+// Outside the program's mapping every byte of the aperture is poisoned,
+// the card's own memory past the mapping included: the library may touch
+// only what it mapped, so a write just past the mapping is reported where
+// it happens, even on a card larger than the mapping.
 void Machine::Impl::fence_mapping(uint8_t *mapped, size_t size) {
     ASAN_UNPOISON_MEMORY_REGION(aperture, aperture_size);
-    uint8_t *end = std::max(mapped + size, aperture + vram_size);
-    if (end < aperture + aperture_size)
-        ASAN_POISON_MEMORY_REGION(end, size_t(aperture + aperture_size - end));
+    fence_begin = mapped;
+    fence_end = std::min(mapped + size, aperture + aperture_size);
+    ASAN_POISON_MEMORY_REGION(aperture, size_t(fence_begin - aperture));
+    ASAN_POISON_MEMORY_REGION(fence_end, size_t(aperture + aperture_size - fence_end));
+}
+
+// The video BIOS reaches all of the card's memory, fence or not.
+void Machine::Impl::clear_vram() {
+    ASAN_UNPOISON_MEMORY_REGION(aperture, vram_size);
+    std::memset(aperture, 0, vram_size);
+    if (fence_begin) fence_mapping(fence_begin, size_t(fence_end - fence_begin));
 }
 
 #else
@@ -147,6 +155,8 @@ void Machine::Impl::allocate_aperture() {
 void Machine::Impl::release_aperture() { std::free(aperture); }
 
 void Machine::Impl::fence_mapping(uint8_t *, size_t) {}
+
+void Machine::Impl::clear_vram() { std::memset(aperture, 0, vram_size); }
 
 #endif
 

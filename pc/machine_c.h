@@ -72,11 +72,13 @@ struct Machine::Impl {
 
     // The aperture's memory. Built with HGL_GUARD_FRAME_BUFFER (the fuzz
     // build), it lies between inaccessible guard regions, and whatever a
-    // mapping leaves of it past the card's memory is poisoned for
-    // AddressSanitizer; otherwise it is plain zeroed memory.
+    // mapping leaves of it is poisoned for AddressSanitizer; otherwise it
+    // is plain zeroed memory.
     void allocate_aperture();
     void release_aperture();
     void fence_mapping(uint8_t *mapped, size_t size);
+    uint8_t *fence_begin = nullptr, *fence_end = nullptr;  // the mapping fenced, if any
+    void clear_vram();  // all of the card's memory to 0, as a mode set does
 
     // Video BIOS and display.
     Display display;

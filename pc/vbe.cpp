@@ -197,7 +197,7 @@ uint16_t set_mode(Machine::Impl &m, uint16_t bx) {
     m.mode = number;
     m.bits_per_pixel = mode->bits;
     m.display = Display{true, mode->width, mode->height, mode->width, 0, 0};
-    if (!keep) std::memset(m.aperture, 0, m.vram_size);
+    if (!keep) m.clear_vram();
     vga_load_default_palette(m);
     return VBE_OK;
 }
