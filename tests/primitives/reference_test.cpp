@@ -106,7 +106,9 @@ protected:
 TEST_F(Reference, FilledEllipsesDrawEverySpansPixels) {
     for (int xc = -6; xc <= W + 6; xc += 3)
         for (int yc = -6; yc <= H + 6; yc += 3)
-            for (auto [a, b] : {std::pair{0, 0}, {1, 3}, {4, 2}, {9, 5}, {3, 11}, {15, 12}, {30, 2}}) {
+            for (const std::pair<int, int> &radii :
+                 {std::pair{0, 0}, {1, 3}, {4, 2}, {9, 5}, {3, 11}, {15, 12}, {30, 2}}) {
+                const int a = radii.first, b = radii.second;  // lambdas capture these
                 ASSERT_TRUE(same([&] { hg_fill_ellipse(xc, yc, a, b, C); }, [&] {
                     walk(a, b, [&](int64_t x, int64_t y) {
                         int64_t col = std::max<int64_t>(xc - x, 0);
