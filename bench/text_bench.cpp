@@ -5,11 +5,13 @@
 //   W1  30 lines of 16-size Korean prose with its spaces and ASCII
 //   W2  20 lines of 24-size text
 //
-// Rows: hgl (hg_puts16 and hg_puts24, composing every syllable), FreeType
-// monochrome with a per-code glyph cache expanded into the buffer, SDL2_ttf
-// TTF_RenderUTF8_Solid blitted into an 8-bit surface, and a memset of the
-// whole frame as the floor. Each in opaque and transparent drawing, with
-// attribute word 0 and with bold + underline. The ratios come last.
+// Rows: hgl (hg_puts16 and hg_puts24, composing every syllable), the same
+// glyphs precomposed in a table and put by lookup, FreeType monochrome with
+// a per-code glyph cache expanded into the buffer, SDL2_ttf
+// TTF_RenderUTF8_Solid blitted into an 8-bit surface (transparent only: it
+// draws no background), and a memset of the whole frame as the floor. Each
+// in opaque and transparent drawing, with attribute word 0 and with bold +
+// underline. The ratios come last, each against its peer in the same run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -32,8 +34,9 @@
 #endif
 
 #include "hgl/core/context.h"
+#include "hgl/glyph/johab.h"
 #include "hgl/hgl.h"
-#include "hgl/video/backends.h"
+#include "hgl/text/attributes.h"
 #include "pc/pc.h"
 
 namespace {
@@ -159,6 +162,146 @@ void hgl_row(benchmark::State &st, int size, bool transparent, bool attrs) {
     hg_set_transparent(0);
 }
 
+// ---- A precomposed table: the same glyphs, composed ahead of time ---------
+//
+// What a renderer with a precomposed font does: every glyph finished in
+// advance (composed, with the attributes applied), found by its code in
+// one load, and expanded 8 pixels a lookup. The table holds the 256 Latin
+// glyphs and every two-byte code from 0x8800 on, all built with this
+// library's own lookup, so the pixels are the same and only the work per
+// character differs.
+
+struct Precomposed {
+    int size, attrs;
+    std::vector<uint8_t> latin, full;  // 256 half-width glyphs; 0x7800 full-width ones by code - 0x8800
+    bool built = false;
+
+    Precomposed(int size_, int attrs_) : size(size_), attrs(attrs_) {}
+
+    void build() {
+        if (built) return;
+        const int half_bytes = size == 16 ? 16 : 48, full_bytes = size == 16 ? 32 : 72;
+        latin.resize(size_t(256) * half_bytes);
+        full.resize(size_t(0x7800) * full_bytes);
+        for (int c = 0; c < 256; ++c) {
+            size == 16 ? hgl::latin_glyph16(uint8_t(c)) : hgl::latin_glyph24(uint8_t(c));
+            hgl::apply_attributes_to(hgl::glyph_buffer, half_bytes, 0, attrs);
+            std::memcpy(&latin[size_t(c) * half_bytes], hgl::glyph_buffer, size_t(half_bytes));
+        }
+        for (int code = 0x8800; code < 0x10000; ++code) {
+            size == 16 ? hgl::fetch_glyph16(uint8_t(code >> 8), uint8_t(code))
+                       : hgl::fetch_glyph24(uint8_t(code >> 8), uint8_t(code));
+            hgl::apply_attributes_to(hgl::glyph_buffer, full_bytes, 1, attrs);
+            std::memcpy(&full[size_t(code - 0x8800) * full_bytes], hgl::glyph_buffer, size_t(full_bytes));
+        }
+        built = true;
+    }
+};
+
+Precomposed pre16{16, 0}, pre16_attrs{16, ATTR_BOLD | ATTR_UNDERLINE}, pre24{24, 0},
+    pre24_attrs{24, ATTR_BOLD | ATTR_UNDERLINE};
+
+// Byte b spread to eight bytes, 0xFF where b has ink (bit 7 first).
+struct SpreadTable {
+    uint64_t mask[256];
+    constexpr SpreadTable() : mask{} {
+        for (int b = 0; b < 256; ++b)
+            for (int i = 0; i < 8; ++i)
+                if (b & (0x80 >> i)) mask[b] |= uint64_t(0xFF) << (8 * i);
+    }
+};
+constexpr SpreadTable spread;
+constexpr uint64_t ink8 = 0x0101010101010101ull * FG;
+constexpr uint64_t paper8 = 0x0101010101010101ull * BG;
+
+// The eight pixels of every glyph byte in the colours, ink and background.
+struct ColourTable {
+    uint64_t of[256];
+    constexpr ColourTable() : of{} {
+        for (int b = 0; b < 256; ++b) of[b] = (spread.mask[b] & ink8) | (~spread.mask[b] & paper8);
+    }
+};
+constexpr ColourTable colour_rows;
+
+// N pixels (8 or 4) of glyph byte b.
+template <bool Transparent, int N>
+inline void pre_group(uint8_t *dst, uint8_t b) {
+    if (!Transparent) {
+        std::memcpy(dst, &colour_rows.of[b], N);
+        return;
+    }
+    if (!b) return;
+    uint64_t d;
+    std::memcpy(&d, dst, N);
+    const uint64_t m = spread.mask[b];
+    d = (d & ~m) | (ink8 & m);
+    std::memcpy(dst, &d, N);
+}
+
+// One cell of Whole glyph bytes a row (and the high half of one more when
+// Half), Rows rows; cells that do not fit the frame are cut pixel by pixel.
+template <bool Transparent, int Whole, bool Half, int Rows>
+void pre_cell(int x, int y, const uint8_t *bits) {
+    constexpr int ROW_BYTES = Whole + (Half ? 1 : 0), WIDTH = 8 * Whole + (Half ? 4 : 0);
+    if (x >= 0 && y >= 0 && x + WIDTH <= W && y + Rows <= H) {
+        uint8_t *row = &frame[size_t(y) * W + size_t(x)];
+        for (int r = 0; r < Rows; ++r, row += W, bits += ROW_BYTES) {
+            for (int k = 0; k < Whole; ++k) pre_group<Transparent, 8>(row + 8 * k, bits[k]);
+            if (Half) pre_group<Transparent, 4>(row + 8 * Whole, uint8_t(bits[Whole] & 0xF0));
+        }
+        return;
+    }
+    for (int r = 0; r < Rows; ++r)
+        for (int i = 0; i < WIDTH; ++i) {
+            const int px = x + i, py = y + r;
+            if (px < 0 || px >= W || py < 0 || py >= H) continue;
+            const bool ink = bits[r * ROW_BYTES + i / 8] & (0x80 >> (i % 8));
+            if (ink || !Transparent) frame[size_t(py) * W + size_t(px)] = ink ? FG : BG;
+        }
+}
+
+template <bool Transparent, int Size>
+void pre_line(const Precomposed &t, int x, int y, const char *text) {
+    constexpr int HALF = Size / 2, HALF_BYTES = Size == 16 ? 16 : 48, FULL_BYTES = Size == 16 ? 32 : 72;
+    for (const auto *p = reinterpret_cast<const uint8_t *>(text); *p && x < W;) {
+        const uint8_t c = *p++;
+        if (c < 0x80) {
+            const uint8_t *g = &t.latin[size_t(c) * HALF_BYTES];
+            if (Size == 16)
+                pre_cell<Transparent, 1, false, 16>(x, y, g);
+            else
+                pre_cell<Transparent, 1, true, 24>(x, y, g);
+            x += HALF;
+        } else {
+            const unsigned code = unsigned(c) << 8 | *p;
+            if (*p) ++p;
+            const uint8_t *g = &t.full[size_t(code - 0x8800) * FULL_BYTES];
+            if (Size == 16)
+                pre_cell<Transparent, 2, false, 16>(x, y, g);
+            else
+                pre_cell<Transparent, 3, false, 24>(x, y, g);
+            x += Size;
+        }
+    }
+}
+
+void precomposed_row(benchmark::State &st, int size, bool transparent, bool attrs) {
+    const Workload &w = workload(size);
+    Precomposed &t = size == 16 ? (attrs ? pre16_attrs : pre16) : (attrs ? pre24_attrs : pre24);
+    t.build();
+    auto line = size == 16 ? (transparent ? pre_line<true, 16> : pre_line<false, 16>)
+                           : (transparent ? pre_line<true, 24> : pre_line<false, 24>);
+    for (auto _ : st) {
+        int y = 0;
+        for (const std::string &text : w.johab) {
+            line(t, LEFT, y, text.c_str());
+            y += size;
+        }
+        benchmark::DoNotOptimize(frame.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 // ---- FreeType, monochrome, a glyph cache per code -------------------------
 
 FT_Library ft;
@@ -204,18 +347,6 @@ GlyphCache ft16{16, false}, ft16_bold{16, true}, ft24{24, false}, ft24_bold{24, 
 GlyphCache &cache_for(int size, bool bold) {
     return size == 16 ? (bold ? ft16_bold : ft16) : (bold ? ft24_bold : ft24);
 }
-
-// Byte b spread to eight bytes, 0xFF where b has ink (bit 7 first).
-struct SpreadTable {
-    uint64_t mask[256];
-    constexpr SpreadTable() : mask{} {
-        for (int b = 0; b < 256; ++b)
-            for (int i = 0; i < 8; ++i)
-                if (b & (0x80 >> i)) mask[b] |= uint64_t(0xFF) << (8 * i);
-    }
-};
-constexpr SpreadTable spread;
-constexpr uint64_t ink8 = 0x0101010101010101ull * FG;
 
 char32_t next_code(const unsigned char *&p) {
     unsigned char c = *p++;
@@ -335,27 +466,33 @@ public:
     }
 };
 
+// Every figure as a ratio to its peer in this run: above 1 the peer takes
+// longer than this library, below 1 it is faster.
 void print_ratios(const RatioReporter &rep) {
     auto ns = [&](const std::string &name) {
         auto it = rep.ns_per_run.find(name);
         return it == rep.ns_per_run.end() ? 0.0 : it->second;
     };
+    auto ratio = [](double num, double den) { return num && den ? std::to_string(num / den).substr(0, 5) : "-"; };
     const double floor = ns("memset/frame");
     std::printf("\nW1: %zu lines, %d characters (%d%% Hangul); W2: %zu lines, %d characters (%d%% Hangul)\n",
                 w1.utf8.size(), w1.chars, 100 * w1.hangul / w1.chars, w2.utf8.size(), w2.chars,
                 100 * w2.hangul / w2.chars);
     std::printf("memset of the frame: %.0f ns (%.2f ns per W1 character)\n\n", floor, floor / w1.chars);
-    std::printf("%-34s %9s %12s %12s %12s\n", "hgl row", "ns/char", "FreeType/hgl", "SDL_ttf/hgl",
-                "hgl/memset");
+    std::printf("%-34s %8s %13s %15s %12s %10s %11s\n", "hgl row", "ns/char", "FreeType/hgl", "precomposed/hgl",
+                "SDL_ttf/hgl", "hgl/memset", "hgl/plain");
     for (int size : {16, 24})
         for (bool transparent : {false, true})
             for (bool attrs : {false, true}) {
                 const std::string v = variant(size, transparent, attrs);
-                const double h = ns("hgl/" + v), f = ns("freetype/" + v);
-                const double s = ns("sdl_ttf/" + std::to_string(size) + (attrs ? "/bold+underline" : "/plain"));
-                const int chars = workload(size).chars;
-                std::printf("%-34s %9.1f %12.1f %12s %12.1f\n", ("hgl/" + v).c_str(), h / chars,
-                            h ? f / h : 0.0, s ? std::to_string(int(s / h)).c_str() : "-", floor ? h / floor : 0.0);
+                const double h = ns("hgl/" + v);
+                // SDL2_ttf draws only the ink (a colour-keyed surface): the transparent job.
+                const double s =
+                    transparent ? ns("sdl_ttf/" + std::to_string(size) + (attrs ? "/bold+underline" : "/plain")) : 0;
+                std::printf("%-34s %8.1f %13s %15s %12s %10s %11s\n", ("hgl/" + v).c_str(), h / workload(size).chars,
+                            ratio(ns("freetype/" + v), h).c_str(), ratio(ns("precomposed/" + v), h).c_str(),
+                            ratio(s, h).c_str(), ratio(h, floor).c_str(),
+                            attrs ? ratio(h, ns("hgl/" + variant(size, transparent, false))).c_str() : "");
             }
 }
 
@@ -388,6 +525,7 @@ int main(int argc, char **argv) {
             for (bool attrs : {false, true}) {
                 const std::string v = variant(size, transparent, attrs);
                 add_row("hgl/" + v, workload(size).chars, hgl_row, size, transparent, attrs);
+                add_row("precomposed/" + v, workload(size).chars, precomposed_row, size, transparent, attrs);
                 add_row("freetype/" + v, workload(size).chars, freetype_row, size, transparent, attrs);
             }
 #if HGL_BENCH_SDL_TTF
