@@ -18,6 +18,8 @@ constexpr ScreenContext initial_screen() {
     ScreenContext s;
     s.screen_put = put_block_opaque;
     s.viewport_put = put_block_in_viewport_opaque;
+    s.screen_glyph = put_glyph_opaque;
+    s.viewport_glyph = put_glyph_in_viewport_opaque;
     return s;
 }
 

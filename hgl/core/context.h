@@ -13,6 +13,17 @@ namespace hgl {
 // (to the drawable area or to the viewport) and to the mapping.
 using PutBlock = void (*)(int left, int top, int right, int bottom, const uint8_t *pixels);
 
+// How the rows of a 1-bit glyph are laid out (most significant bit leftmost):
+//   Packed   (width + 7) / 8 bytes a row, width pixels of ink;
+//   Sixteen  2 bytes a row, 16 pixels (the block is 16 wide);
+//   Twelve   2 bytes a row of which 12 pixels are ink, the rest of the width background.
+enum class GlyphRows : uint8_t { Packed, Sixteen, Twelve };
+
+// A glyph slot, beside each block slot: put a glyph of `rows` rows, `width`
+// pixels wide, at (x, y) in the current colours, clipped as its block slot
+// clips. The library's backends (backends.h) fill both slots together.
+using PutGlyph = void (*)(int x, int y, int width, int rows, const uint8_t *bits, GlyphRows layout);
+
 // The keyboard BIOS service that key reading goes through. The command is
 // the int 16h function; the result is what the BIOS leaves in AX.
 enum KeyCommand : int {
@@ -45,6 +56,8 @@ struct ScreenContext {
     int transparent_mode = 0;
     PutBlock screen_put = nullptr;
     PutBlock viewport_put = nullptr;
+    PutGlyph screen_glyph = nullptr;
+    PutGlyph viewport_glyph = nullptr;
 
     // Viewport: inclusive corners of the current window interior, page-relative.
     int viewport_left = 0, viewport_top = 0, viewport_right = 0, viewport_bottom = 0;

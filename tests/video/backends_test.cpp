@@ -263,8 +263,7 @@ TEST(GlyphPut, ExpandsInkAndBackgroundIntoSlot) {
                 for (auto &b : bits) b = uint8_t(rng());
                 bits[0] = 0xFF, bits[c.row_bytes - 1] |= 0x0F;  // bits that a 12-pixel row ignores
                 hg_set_transparent(transparent);
-                screen.screen_put = screen.viewport_put = nullptr;
-                (c.viewport ? screen.viewport_put : screen.screen_put) = capture;
+                hgl::install_block_slots(c.viewport ? nullptr : capture, c.viewport ? capture : nullptr);
                 hg_set_colour(0x970F);
                 captured = {};
                 c.put(bits.data(), rows, 3, 4);
@@ -286,24 +285,15 @@ TEST(GlyphPut, ExpandsInkAndBackgroundIntoSlot) {
 
 // ---- The fast glyph put against the reference -------------------------------
 //
-// A glyph put through one of the library's own slots may take the fast path;
-// through a slot that only forwards to the same backend it always takes the
-// reference (pixel block, per-pixel expansion, clipping slot). Both must
-// leave the frame the same, byte for byte, the bytes around the mapping
-// included.
+// The library's glyph slots write the frame straight; the reference glyph
+// puts beside the same block slots go through the pixel block, the
+// per-pixel expansion and the clipping block put. Both must leave the frame
+// the same, byte for byte, the bytes around the mapping included.
 
-void wrapped_opaque(int a, int b, int c, int d, const uint8_t *p) { hgl::put_block_opaque(a, b, c, d, p); }
-void wrapped_transparent(int a, int b, int c, int d, const uint8_t *p) { hgl::put_block_transparent(a, b, c, d, p); }
-void wrapped_vp_opaque(int a, int b, int c, int d, const uint8_t *p) { hgl::put_block_in_viewport_opaque(a, b, c, d, p); }
-void wrapped_vp_transparent(int a, int b, int c, int d, const uint8_t *p) { hgl::put_block_in_viewport_transparent(a, b, c, d, p); }
-
-// The slots of the pair, or their forwarding twins.
+// The backend of the pair, or the same block puts with the reference glyph puts.
 void install_slots(bool transparent, bool reference) {
     hgl::install_backends(transparent);
-    if (reference) {
-        screen.screen_put = transparent ? wrapped_transparent : wrapped_opaque;
-        screen.viewport_put = transparent ? wrapped_vp_transparent : wrapped_vp_opaque;
-    }
+    if (reference) hgl::install_block_slots(screen.screen_put, screen.viewport_put);
 }
 
 struct Put {
@@ -368,15 +358,18 @@ TEST(GlyphPut, FastPathGivesTheReferencePixels) {
     struct Page {
         int origin_x, origin_y;
         size_t mapped;
+        int stride = GSTRIDE;
     };
     constexpr Page PAGES[] = {
         {0, 0, size_t(GSTRIDE) * GH},
         {3, 2, size_t(GSTRIDE) * GH},
         {-2, -1, size_t(GSTRIDE) * GH},       // a page origin before the frame's first byte
         {0, 0, size_t(GSTRIDE) * 50 + 20},   // the mapping ends inside the page, mid-row
+        {0, -(GH - 1), size_t(GSTRIDE) * GH, -GSTRIDE},  // rows going up the buffer
+        {0, 0, size_t(GSTRIDE) * GH, 40},               // rows narrower than a cell: they overlap
     };
     for (Page page : PAGES) {
-        Frame f(GW, GH, GSTRIDE, page.mapped);
+        Frame f(GW, GH, page.stride, page.mapped);
         for (size_t i = 0; i < page.mapped; ++i) f.mapped_bytes()[i] = uint8_t(i * 7);
         const std::vector<uint8_t> before = f.bytes;
         screen.page_origin_x = page.origin_x, screen.page_origin_y = page.origin_y;
@@ -401,7 +394,7 @@ TEST(GlyphPut, FastPathGivesTheReferencePixels) {
                                 << p.name << " attr " << attr << " colours " << std::hex << col.word << std::dec
                                 << " mode " << col.transparent_mode << " slots " << col.transparent_slots
                                 << " origin " << page.origin_x << "," << page.origin_y << " mapped "
-                                << page.mapped << " at " << px << "," << py;
+                                << page.mapped << " stride " << page.stride << " at " << px << "," << py;
                             // The bytes around the mapping: as before, canaries.
                             ASSERT_TRUE(std::equal(before.begin(), before.begin() + GUARD, after[0].begin()) &&
                                         std::equal(before.end() - GUARD, before.end(), after[0].end() - GUARD))
@@ -412,9 +405,11 @@ TEST(GlyphPut, FastPathGivesTheReferencePixels) {
     hg_set_transparent(0);
 }
 
-// Which puts take the fast path. It leaves the pixel block alone, so a
-// sentinel there tells the paths apart.
-TEST(GlyphPut, FastPathOnlyForCellsTheSlotDrawsWhole) {
+// Which puts go through the pixel block: only those drawn by the reference,
+// which a cell without an instance and a block slot of a caller's own take.
+// The fast put leaves it alone, clipped or not, so a sentinel there tells
+// the routes apart.
+TEST(GlyphPut, PixelBlockFilledOnlyOnTheWayToABlockSlot) {
     const std::vector<uint8_t> bits = glyph_bits(0);
     struct Case {
         const char *what;
@@ -423,55 +418,55 @@ TEST(GlyphPut, FastPathOnlyForCellsTheSlotDrawsWhole) {
         bool transparent = false;
         size_t mapped = size_t(GSTRIDE) * GH;
         int origin_x = 0, stride = GSTRIDE;
-        hgl::PutBlock slot = nullptr;  // replaces the slot the put draws through
+        hgl::PutBlock slot = nullptr;  // a block slot of a caller's own, with the reference beside it
     };
-    const Put &bits8 = PUTS[0], &glyph16 = PUTS[1], &bits24 = PUTS[2], &odd = PUTS[9];
-    const Put &vp16 = PUTS[12], &vp16_row = PUTS[13];
+    const Put &bits8 = PUTS[0], &glyph16 = PUTS[1], &bits24 = PUTS[2], &odd = PUTS[9], &narrow12 = PUTS[10];
+    const Put &vp16 = PUTS[12];
     const struct {
         Case c;
-        bool fast;
+        bool filled;
     } cases[] = {
-        {{"inside", glyph16, 10, 10}, true},
-        {{"transparent", glyph16, 10, 10, true}, true},
-        {{"on the right and bottom edges", bits24, GW - 24, GH - 24}, true},
-        {{"left of the page", bits8, -1, 10}, false},
-        {{"above the page", bits8, 10, -1}, false},
-        {{"past the right edge", glyph16, GW - 15, 10}, false},
-        {{"past the bottom edge", glyph16, 10, GH - 15}, false},
-        {{"last byte past the mapping", bits24, GW - 24, GH - 24, false, size_t(GSTRIDE) * (GH - 1) + GW - 1}, false},
-        {{"page origin before the frame", glyph16, 0, 0, false, size_t(GSTRIDE) * GH, -1}, false},
+        {{"inside", glyph16, 10, 10}, false},
+        {{"transparent", glyph16, 10, 10, true}, false},
+        {{"cut at the left of the page", bits8, -1, 10}, false},
+        {{"cut at the bottom of the page", glyph16, 10, GH - 15}, false},
+        {{"cut by the end of the mapping", bits24, GW - 24, GH - 24, false, size_t(GSTRIDE) * (GH - 1) + GW - 1}, false},
         {{"rows going up", glyph16, 10, 10, false, size_t(GSTRIDE) * GH, 0, -GSTRIDE}, false},
-        {{"a caller's slot", glyph16, 10, 10, false, size_t(GSTRIDE) * GH, 0, GSTRIDE, capture}, false},
-        {{"no instance for the width", odd, 10, 10}, false},
-        {{"viewport, on its right and bottom edges", vp16, VR - VL - 15, VB - VT - 15}, true},
-        {{"viewport, past its right edge", vp16, VR - VL - 14, 10}, false},
-        {{"viewport, left of it", vp16, -1, 10}, false},
-        {{"viewport, starting on its last row", vp16_row, 10, VB - VT}, false},
-        {{"viewport, one row above its last", vp16_row, 10, VB - VT - 1}, true},
+        {{"viewport, cut at its right edge", vp16, VR - VL - 14, 10}, false},
+        {{"no instance for the width", odd, 10, 10}, true},
+        {{"12-pixel rows 8 wide", narrow12, 10, 10}, true},
+        {{"a caller's block slot", glyph16, 10, 10, false, size_t(GSTRIDE) * GH, 0, GSTRIDE, capture}, true},
     };
-    for (const auto &[c, fast] : cases) {
+    for (const auto &[c, filled] : cases) {
         Frame f(GW, GH, GSTRIDE, c.mapped);
         screen.line_stride = c.stride;
         screen.page_origin_x = c.origin_x;
         screen.viewport_left = VL, screen.viewport_top = VT, screen.viewport_right = VR, screen.viewport_bottom = VB;
         hg_set_colour(0x970F);
         hg_set_transparent(c.transparent);
-        if (c.slot) (c.put.viewport ? screen.viewport_put : screen.screen_put) = c.slot;
+        if (c.slot) hgl::install_block_slots(c.slot, c.slot);
         std::memset(hgl::pixel_block, 0xA7, sizeof hgl::pixel_block);
         c.put.put(c.x, c.y, bits.data());
-        EXPECT_EQ(hgl::pixel_block[0] == 0xA7, fast) << c.what;
+        EXPECT_EQ(hgl::pixel_block[0] != 0xA7, filled) << c.what;
     }
     hg_set_transparent(0);
 }
 
 TEST(GlyphPut, TooLargeForPixelBlockDrawsNothing) {
-    screen.screen_put = capture;
-    captured = {};
-    static const uint8_t bits[6 * 49] = {};
-    hgl::put_glyph_bits(0, 0, 48, 49, bits);
-    hgl::put_glyph_bits(0, 0, 0, 16, bits);
-    hgl::put_glyph16(0, 0, -1, bits);
-    EXPECT_EQ(captured.calls, 0);
+    Frame f(GW, GH, GSTRIDE, size_t(GSTRIDE) * GH);
+    const std::vector<uint8_t> before = f.bytes;
+    static const uint8_t bits[6 * 49] = {0xFF, 0xFF, 0xFF};
+    for (bool reference : {false, true}) {
+        install_slots(false, reference);
+        if (reference) hgl::install_block_slots(capture, capture);
+        captured = {};
+        hgl::put_glyph_bits(0, 0, 48, 49, bits);
+        hgl::put_glyph_bits(0, 0, 0, 16, bits);
+        hgl::put_glyph16(0, 0, -1, bits);
+        hgl::put_glyph_bits_in_viewport(0, 0, 2305, 1, bits);
+        EXPECT_EQ(captured.calls, 0);
+        EXPECT_EQ(f.bytes, before);
+    }
     hg_set_transparent(0);
 }
 
@@ -502,7 +497,7 @@ TEST(SaveStack, FiftyDeepThenFull) {
     for (int i = 0; i < hgl::SAVE_STACK_DEPTH; ++i) ASSERT_EQ(hg_save_area(0, 0, 2, 2), 0) << i;
     EXPECT_EQ(hg_save_area(0, 0, 2, 2), -1);
     for (int i = 0; i < hgl::SAVE_STACK_DEPTH; ++i) ASSERT_EQ(hg_restore_area(), 0) << i;
-    screen.screen_put = capture;
+    hgl::install_block_slots(capture, capture);
     captured = {};
     EXPECT_EQ(hg_restore_area(), -1);
     EXPECT_EQ(captured.calls, 0);
