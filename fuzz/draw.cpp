@@ -458,7 +458,6 @@ void unwind(Program &p) {
     }
     FUZZ_CHECK(hg_pop_viewport() == 0, "viewports left after every push popped: %d",
                hgl::viewport_stack.depth + 1);
-    FUZZ_CHECK(hgl::viewport_stack.unpushed_windows == 0, "windows left unpushed");
     for (; p.saved_areas > 0; --p.saved_areas)
         FUZZ_CHECK(hg_restore_area() == 0, "a saved area did not restore");
     FUZZ_CHECK(hg_restore_area() == -1, "areas left after every save restored");

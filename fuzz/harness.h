@@ -115,7 +115,6 @@ inline void reset_screen() {
     hgl::screen = hgl::ScreenContext{};
     hgl::install_backends(false);
     hgl::viewport_stack.depth = 0;
-    hgl::viewport_stack.unpushed_windows = 0;
 }
 
 }  // namespace fuzz

@@ -364,7 +364,11 @@ hg_window *hg_define_window(const char *title, int left, int top, int right, int
 int hg_open_window(hg_window *record);
 /* Puts the saved pixels back (or fills the window with the screen
  * background colour) and the viewport, its fill and the pen as they were
- * before the open. Innermost window first. */
+ * before the open. Innermost window first. Only the viewport entry this
+ * window's open pushed is popped (with any pushed by hand above it): a
+ * window that pushed none, or whose entry the caller popped already, leaves
+ * the stack as it is, where a bare pop would take the entry of the window
+ * around it. hg_init empties the stack. */
 void hg_close_window(hg_window *record);
 
 /* A one-line notice in the middle of the page, in the 16 size: waits for a

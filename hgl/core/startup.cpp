@@ -4,6 +4,7 @@
 #include "hgl/core/context.h"
 #include "hgl/core/fonts.h"
 #include "hgl/hgl.h"
+#include "hgl/text/windows.h"
 #include "hgl/video/backends.h"
 #include "hgl/video/platform.h"
 #include "hgl/video/vesa.h"
@@ -45,6 +46,8 @@ using namespace hgl;
 
 int hg_init(int mode) {
     if (int rc = bring_up(mode); rc != 0) return rc;
+    // Windows left open by an earlier run are gone with its mode.
+    viewport_stack.depth = 0;
 #if HGL_EDITION == 2
     // Key reading calls the BIOS itself here, so no service is installed,
     // and the colours go through the ordinary one-level save.

@@ -131,10 +131,10 @@ int hg_open_window(hg_window *record) {
     hg_rect(w.left, w.top, w.right, w.bottom, FRAME);
 
     if (hg_push_viewport(clamped(L + b + 1), clamped(T + h + g + 1), clamped(R - b - 1),
-                         clamped(B - b - 1)))
+                         clamped(B - b - 1))) {
         screen.viewport_fill = w.background;
-    else
-        ++viewport_stack.unpushed_windows;
+        viewport_stack.entries[viewport_stack.depth - 1].window = record;
+    }
     return 0;
 }
 
@@ -151,10 +151,16 @@ void hg_close_window(hg_window *record) {
         std::free(w.saved);
         w.saved = nullptr;
     }
-    if (viewport_stack.unpushed_windows > 0)
-        --viewport_stack.unpushed_windows;
-    else
+    // Back to the state before this window's open, dropping whatever was
+    // pushed by hand inside it and not popped; nothing when its entry is
+    // gone or it never had one.
+    ViewportStack &s = viewport_stack;
+    for (int i = s.depth; i-- > 0;) {
+        if (s.entries[i].window != record) continue;
+        s.depth = i + 1;
         hg_pop_viewport();
+        break;
+    }
 }
 
 void hg_set_viewport(int left, int top, int right, int bottom) {
@@ -168,7 +174,8 @@ int hg_push_viewport(int left, int top, int right, int bottom) {
     ViewportStack &s = viewport_stack;
     if (s.depth == VIEWPORT_STACK_DEPTH) return 0;
     s.entries[s.depth++] = {screen.viewport_left, screen.viewport_top, screen.viewport_right,
-                            screen.viewport_bottom, screen.viewport_fill, screen.pen_x, screen.pen_y};
+                            screen.viewport_bottom, screen.viewport_fill, screen.pen_x, screen.pen_y,
+                            nullptr};
     hg_set_viewport(left, top, right, bottom);
     return 1;
 }

@@ -13,15 +13,15 @@ struct ViewportEntry {
     int left, top, right, bottom;
     int fill;
     int pen_x, pen_y;
+    // The window whose open pushed this entry; null for a push by hand.
+    // A close pops its own entry only, so a window that pushed nothing (the
+    // stack was full) or whose entry the caller popped leaves the stack be.
+    const void *window;
 };
 
 struct ViewportStack {
     ViewportEntry entries[VIEWPORT_STACK_DEPTH];
     int depth;  // 0 = empty
-    // Windows opened while the stack was full, still open. They pushed
-    // nothing, so closing one of them (the innermost ones, since windows
-    // close innermost first) must not pop the entry of the window around it.
-    int unpushed_windows;
 };
 
 extern ViewportStack viewport_stack;

@@ -197,6 +197,48 @@ TEST_F(Windows, PastHundredDeepAWindowOpensInTheViewportAroundIt) {
     EXPECT_EQ(hgl::viewport_stack.depth, 0);
 }
 
+// A close pops the entry its own open pushed and nothing else: not the
+// window around it when the stack was full at the open, nor anything once
+// the caller has popped that entry by hand; and start-up empties the stack.
+TEST_F(Windows, AClosePopsOnlyWhatItsOpenPushed) {
+    const int depth = hgl::VIEWPORT_STACK_DEPTH;
+    hg_window full{}, inner{};
+    hg_define_window("", 10, 10, 200, 200, 0, 0x0701, 0x180F, 3, 3, 0, 1, &full);
+    hg_define_window("", 20, 20, 150, 150, 0, 0x0701, 0x180F, 5, 3, 0, 1, &inner);
+    for (int i = 0; i < depth; ++i) ASSERT_EQ(hg_push_viewport(i, i, i + 1, i + 1), 1);
+    ASSERT_EQ(hg_open_window(&full), 0);  // pushes nothing
+    ASSERT_EQ(hg_pop_viewport(), 1);      // the caller's own
+    const Viewport before_inner = viewport();
+    ASSERT_EQ(hg_open_window(&inner), 0);
+    hg_close_window(&inner);
+    EXPECT_EQ(viewport(), before_inner);
+    hg_close_window(&full);
+    EXPECT_EQ(viewport(), before_inner);
+    EXPECT_EQ(hgl::viewport_stack.depth, depth - 1);
+
+    hgl::viewport_stack = {};
+    hg_set_viewport(0, 0, 0, 0);
+    ASSERT_EQ(hg_open_window(&full), 0);
+    const Viewport in_full = viewport();
+    ASSERT_EQ(hg_open_window(&inner), 0);
+    ASSERT_EQ(hg_pop_viewport(), 1);  // inner's entry, by hand
+    hg_close_window(&inner);
+    EXPECT_EQ(viewport(), in_full);
+    hg_close_window(&full);
+    EXPECT_EQ(viewport(), (Viewport{0, 0, 0, 0, 0, 0, 0}));
+
+    // A window left open on a full stack, then a new start.
+    for (int i = 0; i < depth; ++i) ASSERT_EQ(hg_push_viewport(i, i, i + 1, i + 1), 1);
+    ASSERT_EQ(hg_open_window(&full), 0);
+    ASSERT_EQ(hg_init(1), 0);
+    EXPECT_EQ(hgl::viewport_stack.depth, 0);
+    ASSERT_EQ(hg_open_window(&inner), 0);
+    hg_close_window(&inner);
+    EXPECT_EQ(viewport(), (Viewport{0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(hgl::viewport_stack.depth, 0);
+    std::free(full.saved);
+}
+
 TEST_F(Windows, NoMemoryForTheBackgroundDrawsNothing) {
     hgl::allocate_block = no_memory;
     const Viewport before = viewport();
