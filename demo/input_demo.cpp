@@ -46,9 +46,7 @@ void demo_input() {
     notice("24x24 문자열 입력 데모"_johab);
     hg_ui_text24();
     edit_pass();
-#if HGL_EDITION == 1
     hg_ui_text16();
-#endif
     hg_restore_colour();
 }
 

@@ -249,10 +249,10 @@ int hg_visible_max_x(void);
 int hg_visible_max_y(void);
 
 /* The size of the library's own texts: window titles, the line editor, the
- * selection windows. The 16 size at start. */
-#if HGL_EDITION == 1
+ * selection windows. The 16 size at start. Both editions have both calls:
+ * without hg_ui_text16 the second could never come back from the 24 size,
+ * and every title drawn after would be cut by its 16-size title bar. */
 void hg_ui_text16(void);
-#endif
 void hg_ui_text24(void);
 
 /* ---- Graphics primitives ------------------------------------------------- */

@@ -177,7 +177,5 @@ int hg_max_y(void) { return last_of(screen.screen_height); }
 int hg_visible_max_x(void) { return last_of(screen.visible_width); }
 int hg_visible_max_y(void) { return last_of(screen.visible_height); }
 
-#if HGL_EDITION == 1
 void hg_ui_text16(void) { screen.ui_text16 = 1; }
-#endif
 void hg_ui_text24(void) { screen.ui_text16 = 0; }

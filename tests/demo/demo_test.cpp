@@ -240,6 +240,32 @@ TEST_F(DemoTest, WindowLinesFillTheViewport) {
     EXPECT_EQ(run(), 0);
 }
 
+// E switches the UI text size to 24 and back to 16 in both editions, so
+// the window titles of the screens after it are drawn as before it. (The
+// lines inside go on in colour from run to run: only the frame and the
+// title bar above the interior are compared.)
+TEST(DemoWindowTitles, ScreenBIsTheSameAfterAVisitToE) {
+    const auto screen_b = [](bool visit_e) {
+        pc::Machine m(demotest::machine_config());
+        m.attach();
+        Script script;
+        const Screen screen{m};
+        std::vector<int> shown;
+        script.key("space");
+        if (visit_e) script.key("e").key("space").key("enter").key("space", 2).key("enter").key("space");
+        script.key("b").key("space").check([&] {
+            for (int y = 0; y < 26; ++y)
+                for (int x = 0; x < screen.width(); ++x) shown.push_back(screen.pixel(x, y));
+        });
+        script.key("space", 7).key("x");
+        EXPECT_EQ(script.run(m), 0);
+        return shown;
+    };
+    const std::vector<int> without = screen_b(false);
+    ASSERT_FALSE(without.empty());
+    EXPECT_TRUE(without == screen_b(true));
+}
+
 // ---- C: attributes ----------------------------------------------------------
 
 TEST_F(DemoTest, AttributeLinesChangeTheirSpaceCells) {

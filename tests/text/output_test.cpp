@@ -274,10 +274,8 @@ TEST(UiTextSize, SwitchesTheFlag) {
     EXPECT_EQ(screen.ui_text16, 1);
     hg_ui_text24();
     EXPECT_EQ(screen.ui_text16, 0);
-#if HGL_EDITION == 1
     hg_ui_text16();
     EXPECT_EQ(screen.ui_text16, 1);
-#endif
     screen.ui_text16 = 1;
 }
 
