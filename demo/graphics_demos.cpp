@@ -34,7 +34,11 @@ int r(int n) { return random_below(n); }
 void page_shape(Shape s, int c) {
     const int mx = hg_max_x(), my = hg_max_y(), W = mx + 1, H = my + 1;
     switch (s) {
-    case Pixels: hg_pixel(r(W), r(H), c); break;
+    case Pixels: {
+        const int x = r(W), y = r(H);
+        hg_pixel(x, y, c);
+        break;
+    }
     case Lines: {
         const int x1 = r(W), y1 = r(H), x2 = r(W), y2 = r(H);
         hg_line(x1, y1, x2, y2, c);

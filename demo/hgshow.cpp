@@ -1,5 +1,6 @@
 // hgshow's main routine: fonts from the fixed paths, 640 x 480, the title
 // box, and the menu loop that switches resolution and runs the screens.
+#include <cstdint>
 #include <cstdlib>
 
 #include "demo/demo.h"
@@ -101,9 +102,19 @@ void notice(const char *text) { hg_message_box(text, 15, 3); }
 
 void wait_for_key() { hg_read_key(0); }
 
-void seed_from_clock() { std::srand(unsigned(hgl::calendar_time() | 1)); }
+// The generator of the C standard's own example of rand (numbers 0 to
+// 32767), rather than the C library's: the libraries of the native and the
+// browser builds each have another, and one seed must give one picture.
+namespace {
+uint32_t random_state = 1;
+}
 
-int random_below(int n) { return std::rand() % n; }
+void seed_from_clock() { random_state = uint32_t(hgl::calendar_time() | 1); }
+
+int random_below(int n) {
+    random_state = random_state * 1103515245u + 12345u;
+    return int(random_state / 65536 % 32768) % n;
+}
 
 int hgshow() {
     hgl::console_printf("Font loading......\n");

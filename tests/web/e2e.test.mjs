@@ -311,3 +311,29 @@ for (const [program, tour] of [['hgshow', 'tour1.txt'], ['hgshow2', 'tour2.txt']
     await page.close();
   });
 }
+
+// Demo F's first section from one seed: the page's ?time= is the headless
+// run's start, so both draw one sequence of random pixels, whatever order
+// the two compilers evaluate arguments in. The page, stopped half a second
+// in, shows a beginning of what the headless run draws in three seconds:
+// each pixel it shows lit is lit alike there, but for the few that the
+// longer run drew over.
+test('hgshow: the pixels of F on the page begin the headless run\'s', async () => {
+  const keys = 'key space\nkey f\nkey space\nwait 3000\nshot f.png\n' + 'key space\n'.repeat(13) + 'key x\n';
+  const expected = headless('hgshow', 'f-pixels', keys)['f.png'];
+  const page = await openPage('hgshow');
+  for (const key of ['Space', 'KeyF', 'Space']) await press(page, key);
+  await page.waitForTimeout(500);
+  const seen = await canvasPicture(page);
+  assert.deepEqual([seen.width, seen.height], [expected.width, expected.height]);
+  let lit = 0, differing = 0;
+  for (let i = 0; i < seen.rgb.length; i += 3) {
+    if (seen.rgb[i] === 0 && seen.rgb[i + 1] === 0 && seen.rgb[i + 2] === 0) continue;
+    ++lit;
+    if (seen.rgb.compare(expected.rgb, i, i + 3, i, i + 3) !== 0) ++differing;
+  }
+  assert.ok(lit >= 20, `only ${lit} pixels lit on the page`);
+  assert.ok(differing * 50 <= lit, `${differing} of the ${lit} pixels lit on the page differ`);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
