@@ -43,12 +43,26 @@ bool typeable(uint16_t key) {
     return kind != JamoKind::none && !(kind == JamoKind::final && keyboard.layout == 0);
 }
 
-// The syllable in progress over the two bytes it was inserted as. Only
-// when they are there: a syllable the buffer had no room for was dropped.
+uint16_t code_at(int at) {
+    return uint16_t(static_cast<unsigned char>(edit.text[at]) << 8 | static_cast<unsigned char>(edit.text[at + 1]));
+}
+
+// Whether the syllable in progress is still at the cursor as last written:
+// not when the buffer had no room for it, nor when a hotkey took it away.
+bool syllable_there() {
+    return edit.syllable && edit.cursor + 2 <= edit.length && code_at(edit.cursor) == edit.syllable;
+}
+
+// The syllable's new code over its two bytes, whole; nothing when they are
+// gone, rather than land on what a hotkey left there.
 bool put_syllable(uint16_t code) {
-    if (code < 0x8000 || edit.cursor + 2 > edit.length) return false;
+    if (code < 0x8000 || !syllable_there()) {
+        edit.syllable = 0;
+        return false;
+    }
     edit.text[edit.cursor] = char(code >> 8);
     edit.text[edit.cursor + 1] = char(code & 0xFF);
+    edit.syllable = code;
     return true;
 }
 
@@ -86,6 +100,7 @@ void begin_edit(char *buffer, int size) {
     edit.length = edit.cursor = whole;
     edit.redraw = 1;
     edit.insert = 1;
+    edit.syllable = 0;
 }
 
 void draw_text(int x, int y, int cell) {
@@ -125,7 +140,9 @@ void hg_reset_input(void) {
 }
 
 void hg_edit_insert(uint16_t c) {
-    if (!edit.text || c == 0) return;  // a zero would end the text
+    // A zero would end the text, and a second byte of zero would leave it
+    // shorter than its length.
+    if (!edit.text || c == 0 || (c >= 0x8000 && (c & 0xFF) == 0)) return;
     const int n = c >= 0x8000 ? 2 : 1;
     edit.redraw = 1;
     if (edit.length + n > edit.capacity) {
@@ -295,16 +312,25 @@ int hg_line_input(int x, int y, char *buffer, int size, int hangul) {
             const int at = edit.cursor;
             hg_edit_insert(code);
             edit.cursor = at;
+            edit.syllable = code;
+            if (!syllable_there()) edit.syllable = 0;  // it did not fit
             break;
         }
         case HANGUL_KEY_CHANGED:
-        case HANGUL_KEY_ERASED: put_syllable(code); break;
+        case HANGUL_KEY_ERASED:
+            // A syllable no longer in the text is composed no further.
+            if (!put_syllable(code)) hg_compose_reset();
+            break;
         case HANGUL_KEY_FINISHED:
             // F9 right after a syllable converts that syllable.
             if (put_syllable(code) && keyboard.pending_key != HG_KEY_F9) edit.cursor += 2;
+            edit.syllable = 0;
             edit.redraw = 1;
             break;
-        case HANGUL_KEY_CLEARED: hg_edit_delete(); break;
+        case HANGUL_KEY_CLEARED:
+            if (syllable_there()) hg_edit_delete();
+            edit.syllable = 0;
+            break;
         default: break;
         }
     }

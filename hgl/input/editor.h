@@ -18,6 +18,10 @@ struct EditBuffer {
     int cursor = 0;        // byte offset, 0..length
     int insert = 1;        // 0: overwrite
     int redraw = 0;        // the text is to be drawn again before the next key step
+    // The syllable in progress as the text holds it at the cursor, 0 when
+    // none. A hotkey may edit the text between two keys of a syllable:
+    // its next code goes over these two bytes only while they are there.
+    uint16_t syllable = 0;
 };
 
 extern EditBuffer edit;

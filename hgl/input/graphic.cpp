@@ -62,8 +62,6 @@ int build_code_list(const GraphicCategory &category, uint16_t (&list)[GRAPHIC_LI
 
 namespace {
 
-uint16_t code_list[GRAPHIC_LIST_CAPACITY];
-
 struct MenuGeometry {
     int unit;          // a half-width cell
     int row;           // between names
@@ -117,6 +115,8 @@ using namespace hgl;
 
 int hg_graphic_input(void) {
     const GraphicCategory &c = graphic_categories[graphic_category];
+    // The list of each call its own: a hotkey in the window may call again.
+    uint16_t code_list[GRAPHIC_LIST_CAPACITY];
     const int n = build_code_list(c, code_list);
     return screen.ui_text16 ? hg_select_code16(code_list, n, c.name) : hg_select_code24(code_list, n, c.name);
 }

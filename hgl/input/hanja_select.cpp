@@ -12,6 +12,7 @@
 // A cell is drawn as " XY " (four cells of text, one unit of space on each
 // side), so each overlaps the next by a unit and cells go left to right.
 #include <algorithm>
+#include <cstring>
 
 #include "hgl/core/context.h"
 #include "hgl/glyph/johab.h"
@@ -124,7 +125,9 @@ bool move(SelectionWindow &s, uint16_t key) {
 }
 
 int select_code(const Geometry &g, SelectionWindow &s, const uint16_t *list, int count, const char *title) {
-    if (!list || count < 1) return -1;
+    // One window of a size at a time: a hotkey inside this one's key reads
+    // that opens another of the same size gets nothing.
+    if (!list || count < 1 || s.list) return -1;
     const int columns = screen.screen_width / g.unit - 1;
     s.x0 = (columns - 21) / 2;
     s.y0 = (screen.screen_height - g.title_height - SELECT_ROWS * g.row) / 2;
@@ -203,20 +206,29 @@ uint16_t hg_hanja_dictionary(const char *p) {
 
 void hg_convert_hanja(char *text) {
     if (!text) return;
-    int &cursor = edit.cursor;
-    const unsigned char first = static_cast<unsigned char>(text[cursor]);
+    // The running editor's text, or a caller's own, read to its zero.
+    const auto length = [&] { return text == edit.text ? edit.length : int(std::strlen(text)); };
+    const int at = edit.cursor;
+    if (at < 0 || at >= length()) return;
+    const unsigned char first = static_cast<unsigned char>(text[at]);
     if (first < 0x80) {
-        if (first) ++cursor;
+        ++edit.cursor;
         return;
     }
-    const unsigned char second = static_cast<unsigned char>(text[cursor + 1]);
+    if (at + 2 > length()) return;
+    const unsigned char second = static_cast<unsigned char>(text[at + 1]);
+    const uint16_t was = uint16_t(first << 8 | second);
     if (is_symbol_code(first, second)) {
-        cursor += 2;
+        edit.cursor += 2;
         return;
     }
-    const uint16_t code = is_hanja_code(first << 8 | second) ? hg_hanja_reading(uint16_t(first << 8 | second))
-                                                              : hg_hanja_dictionary(text + cursor);
-    text[cursor] = char(code >> 8);
-    text[cursor + 1] = char(code & 0xFF);
-    cursor += 2;
+    const uint16_t code = is_hanja_code(was) ? hg_hanja_reading(was) : hg_hanja_dictionary(text + at);
+    // Hotkeys ran inside the window's key reads and may have edited the
+    // text or moved the cursor: the choice replaces the syllable only if
+    // it is still there, where the window found it.
+    if (edit.cursor != at || at + 2 > length()) return;
+    if (uint16_t(static_cast<unsigned char>(text[at]) << 8 | static_cast<unsigned char>(text[at + 1])) != was) return;
+    text[at] = char(code >> 8);
+    text[at + 1] = char(code & 0xFF);
+    edit.cursor = at + 2;
 }

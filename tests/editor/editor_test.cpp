@@ -205,6 +205,8 @@ TEST_F(Editor, InsertAndDelete) {
         {"delete a two-byte character", J("a가b"_johab), 1, 1, 9, -1, "ab", 1},
         {"delete one byte", J("a가b"_johab), 0, 1, 9, -1, J("가b"_johab), 0},
         {"delete at the end", "ab", 2, 1, 9, -1, "ab", 2},
+        {"a two-byte code whose second byte is 0", "ab", 1, 1, 9, 0x8900, "ab", 1},
+        {"nor in overwrite", "ab", 0, 0, 9, 0x8900, "ab", 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -272,6 +274,97 @@ TEST_F(Editor, KeyStepResults) {
     machine->push_key(0x13, 'r');
     EXPECT_EQ(hg_read_hangul_key(100, 100, HANGUL_KEY_RAW, &code, ' '), HANGUL_KEY_PLAIN);
     EXPECT_EQ(code, 'r');
+}
+
+// Hotkeys run inside the editor's key reads, the selection window's
+// among them, and may edit the buffer: the editor then writes only where
+// the buffer still allows it, and whole characters only.
+constexpr uint16_t F1 = 0x13B;
+
+void delete_then_type_ab() {
+    hg_edit_delete();
+    hg_edit_insert('a');
+    hg_edit_insert('b');
+}
+
+TEST_F(Editor, HotkeysThatEditTheBufferLeaveItWhole) {
+    const struct {
+        const char *what;
+        std::string initial;
+        int size;
+        uint16_t hotkey;
+        hg_hotkey_handler handler;
+        const char *keys;
+        std::string text;
+    } cases[] = {
+        // The Hanja window's choice went to the moved cursor, past the
+        // buffer's end.
+        {"F9's choice after the syllable is gone", J("가"_johab), 3, F1, delete_then_type_ab,
+         "home f9 f1 enter enter", "ab"},
+        {"F9's choice after the syllable is gone, a Hanja chosen", J("가"_johab) + "x", 8, F1,
+         [] { hg_edit_delete(); }, "home f9 f1 right enter enter", "x"},
+        // The finished syllable went over what the hotkey left: a lone first byte.
+        {"a syllable finished after a hotkey deleted it", "a" + code(0xB0A1), 8, F1, [] { hg_edit_delete(); },
+         "home r f1 enter", "a" + code(0xB0A1)},
+        // A hotkey on a jamo (ㅏ): the changed syllable went over the a.
+        {"a syllable changed after a hotkey deleted it", "a" + code(0xB0A1), 8, 0xA3, [] { hg_edit_delete(); },
+         "home r k enter", "a" + code(0xB0A1)},
+    };
+    for (int size : {16, 24}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", size " + std::to_string(size));
+            reset_input_state();
+            use_size(size);
+            ASSERT_EQ(hg_add_hotkey(c.hotkey, c.handler), 1);
+            std::vector<char> buffer(size_t(c.size) + 8, '#');
+            std::memcpy(buffer.data(), c.initial.c_str(), c.initial.size() + 1);
+            EXPECT_EQ(edit(buffer.data(), c.size, c.keys), 0);
+            EXPECT_EQ(std::string(buffer.data()), c.text);
+            EXPECT_EQ(std::string(buffer.data() + c.size, 8), std::string(8, '#'));
+            EXPECT_TRUE(shows(c.text, c.size - 1));
+        }
+    }
+}
+
+// One selection window of a size at a time: one opened from a hotkey in
+// another of the same size is refused and draws nothing; the outer one
+// goes on over its own list.
+TEST_F(Editor, ASelectionWindowOpenedInsideOneOfTheSameSizeIsRefused) {
+    static int nested;
+    static std::vector<uint8_t> before, after;
+    for (int size : {16, 24}) {
+        SCOPED_TRACE(size);
+        reset_input_state();
+        use_size(size);
+        nested = 0;
+        hg_add_hotkey(F1, [] {
+            const hgl::ScreenContext &s = hgl::screen;
+            before.assign(s.frame_buffer, s.frame_buffer + size_t(s.line_stride) * s.screen_height);
+            static const uint16_t one[] = {0xD480};
+            nested = hgl::screen.ui_text16 ? hg_select_code16(one, 1, "x") : hg_select_code24(one, 1, "x");
+            after.assign(s.frame_buffer, s.frame_buffer + size_t(s.line_stride) * s.screen_height);
+        });
+        const uint16_t list[] = {0x8861, 0xE031, 0xE032};
+        int chosen = 0;
+        typing("right f1 right enter", [&] {
+            chosen = size == 16 ? hg_select_code16(list, 3, "t") : hg_select_code24(list, 3, "t");
+        });
+        EXPECT_EQ(nested, -1);
+        EXPECT_TRUE(before == after);
+        EXPECT_EQ(chosen, 0xE032);
+        // The other size's window opens inside.
+        reset_input_state();
+        use_size(size);
+        hg_add_hotkey(F1, [] {
+            static const uint16_t one[] = {0xD480};
+            nested = hgl::screen.ui_text16 ? hg_select_code24(one, 1, "x") : hg_select_code16(one, 1, "x");
+        });
+        typing("f1 enter enter", [&] {
+            chosen = size == 16 ? hg_select_code16(list, 3, "t") : hg_select_code24(list, 3, "t");
+        });
+        EXPECT_EQ(nested, 0xD480);
+        EXPECT_EQ(chosen, 0x8861);
+    }
 }
 
 // Blinking follows the BIOS clock: inverted at once, plain after 7 ticks,
