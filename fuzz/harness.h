@@ -17,6 +17,7 @@
 #include "hgl/core/context.h"
 #include "hgl/core/fonts.h"
 #include "hgl/hgl.h"
+#include "hgl/core/arguments.h"
 #include "hgl/text/windows.h"
 #include "hgl/video/backends.h"
 #include "pc/pc.h"

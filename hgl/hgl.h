@@ -3,7 +3,10 @@
  * The public interface: every hg_ call, the attribute and enlargement
  * constants and the window record. Usable from C and C++. Text is Johab
  * throughout: one byte for ASCII, two bytes for a Hangul syllable, a Hanja
- * or a symbol, ended by a zero byte.
+ * or a symbol, ended by a zero byte. Every call that takes a text (a string
+ * to draw, a format, a title, a file name, a text to convert) takes a null
+ * pointer as the empty text, where some would otherwise read through it;
+ * only the font loaders give null a meaning of its own, said there.
  *
  * Build against hgl (the first edition) or hgl2 (the second); HGL_EDITION
  * says which, and the CMake targets and pkg-config files set it. */
@@ -475,7 +478,9 @@ uint16_t hg_hanja_reading(uint16_t code);
  * cursor, F6 picks a symbol of the current category, Alt-F6 the category.
  * hangul 0 reads keys untranslated. Returns 0 on Enter, 0x1B on Esc (and
  * at once for a size below 1); the buffer holds the text either way, never
- * more than fits, never half a two-byte character. */
+ * more than fits, never half a two-byte character, also when a hotkey
+ * edits it: the syllable in progress goes on over its own two bytes only
+ * while they are at the cursor, and is dropped when a hotkey took them. */
 int hg_line_input(int x, int y, char *buffer, int size, int hangul);
 
 /* The editor's key step: blinks the cursor at (x, y) over cell (a two-byte
@@ -509,20 +514,26 @@ void hg_reset_input(void);
  * counting from the start of text; 0 past its end. */
 int hg_byte_kind(const char *text, int index);
 /* At the cursor of the running editor's buffer, in its insert or overwrite
- * mode; a character that does not fit resets the input instead. */
+ * mode; a character that does not fit resets the input instead. A code of
+ * 0, and a two-byte code whose second byte is 0, are not inserted: the
+ * zero would end the text short of its length. */
 void hg_edit_insert(uint16_t character);
 void hg_edit_delete(void);
 
 /* Hanja. The selection windows show list as a page of 7 x 9 cells and
  * return the chosen entry, or -1 for Esc (and when the window cannot be
  * opened); each size reopens a list with the same first entry where its
- * last choice was. */
+ * last choice was. One window of a size is open at a time: one opened from
+ * a hotkey inside another of its size returns -1 and draws nothing, where
+ * it would take over the outer one's state. */
 int hg_select_code16(const uint16_t *list, int count, const char *title);
 int hg_select_code24(const uint16_t *list, int count, const char *title);
 /* The syllable at p, or the Hanja chosen for it in the selection window. */
 uint16_t hg_hanja_dictionary(const char *p);
 /* At the running editor's cursor: a Hanja becomes its reading, a syllable
- * the Hanja chosen for it; the cursor moves past the character. */
+ * the Hanja chosen for it; the cursor moves past the character. Hotkeys run
+ * inside the selection window: when one has moved the cursor or changed
+ * the syllable, the choice is dropped and nothing is written. */
 void hg_convert_hanja(char *text);
 
 /* Symbols: the selection window over the current category, and the menus

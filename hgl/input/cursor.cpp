@@ -7,13 +7,13 @@
 // which the key step polls while it waits for a key.
 #include <cstring>
 
+#include "hgl/core/arguments.h"
 #include "hgl/core/context.h"
 #include "hgl/glyph/compose.h"
 #include "hgl/glyph/johab.h"
 #include "hgl/hgl.h"
 #include "hgl/input/automaton.h"
 #include "hgl/input/editor.h"
-#include "hgl/text/windows.h"
 #include "hgl/video/backends.h"
 #include "hgl/video/platform.h"
 

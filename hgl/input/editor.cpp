@@ -12,12 +12,12 @@
 
 #include <cstring>
 
+#include "hgl/core/arguments.h"
 #include "hgl/core/context.h"
 #include "hgl/hgl.h"
 #include "hgl/input/automaton.h"
 #include "hgl/input/keys.h"
 #include "hgl/input/layouts.h"
-#include "hgl/text/windows.h"
 
 namespace hgl {
 

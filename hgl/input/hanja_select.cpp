@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "hgl/core/arguments.h"
 #include "hgl/core/context.h"
 #include "hgl/glyph/johab.h"
 #include "hgl/glyph/literal.h"
@@ -191,8 +192,10 @@ int hg_select_code24(const uint16_t *list, int count, const char *title) {
 }
 
 uint16_t hg_hanja_dictionary(const char *p) {
-    if (!p) return 0;
-    const uint16_t code = uint16_t(static_cast<unsigned char>(p[0]) << 8 | static_cast<unsigned char>(p[1]));
+    p = text_or_empty(p);
+    // Nothing is read past the end of a text shorter than a character.
+    const unsigned char first = static_cast<unsigned char>(p[0]);
+    const uint16_t code = uint16_t(first << 8 | (first ? static_cast<unsigned char>(p[1]) : 0));
     const int row = hg_find_reading(code);
     if (row < 0) return code;
     const ReadingRow &r = reading_table[row];

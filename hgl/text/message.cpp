@@ -13,6 +13,7 @@
 // where the frame buffer's mapping ends.
 #include <cstring>
 
+#include "hgl/core/arguments.h"
 #include "hgl/core/context.h"
 #include "hgl/hgl.h"
 #include "hgl/text/windows.h"
@@ -22,6 +23,7 @@ using namespace hgl;
 
 int hg_message_box(const char *text, int text_colour, int box_colour) {
     constexpr int FRAME_COLOURS = 0x080F, DEPTH = 3;
+    text = text_or_empty(text);
     const int64_t n = int64_t(std::strlen(text));
     const int64_t x = screen.screen_width / 2 - 4 * n, y = screen.screen_height / 2;
     text_colour &= 0xFF;

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "hgl/core/arguments.h"
 #include "hgl/core/context.h"
 #include "hgl/glyph/render.h"
 #include "hgl/hgl.h"
@@ -15,7 +16,7 @@
 namespace hgl {
 
 int format_text(char (&out)[FORMAT_BUFFER_SIZE], const char *format, va_list args) {
-    int n = std::vsnprintf(out, sizeof out, format, args);
+    int n = std::vsnprintf(out, sizeof out, text_or_empty(format), args);
     if (n < 0) {
         out[0] = 0;
         return 0;
@@ -70,7 +71,7 @@ private:
 template <unsigned extras, auto render, class... Mode>
 void positioned(int colour, int attr, int x, int y, const char *text, Mode... mode) {
     CallScope<extras> scope(colour, attr);
-    render(x, y, text, mode...);
+    render(x, y, text_or_empty(text), mode...);
 }
 
 }  // namespace
@@ -121,7 +122,9 @@ constexpr bool shaped(Shape *) { return true; }
     void hg_##plain(int x, int y, const char *text) {                                         \
         positioned<PLAIN, render>(0, 0, x, y, text);                                          \
     }                                                                                         \
-    void hg_##plain##_here(const char *text) { render(screen.pen_x, screen.pen_y, text); }    \
+    void hg_##plain##_here(const char *text) {                                                \
+        render(screen.pen_x, screen.pen_y, text_or_empty(text));                              \
+    }                                                                                         \
     void hg_##plain##_c(int x, int y, const char *text, int colour) {                         \
         positioned<COLOUR, render>(colour, 0, x, y, text);                                    \
     }                                                                                         \
@@ -152,7 +155,7 @@ constexpr bool shaped(Shape *) { return true; }
         positioned<PLAIN, render>(0, 0, x, y, text, mode);                                    \
     }                                                                                         \
     void hg_##plain##_here(const char *text, int mode) {                                      \
-        render(screen.pen_x, screen.pen_y, text, mode);                                       \
+        render(screen.pen_x, screen.pen_y, text_or_empty(text), mode);                        \
     }                                                                                         \
     void hg_##plain##_c(int x, int y, const char *text, int colour, int mode) {               \
         positioned<COLOUR, render>(colour, 0, x, y, text, mode);                              \

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "hgl/core/arguments.h"
 #include "hgl/core/context.h"
 #include "hgl/hgl.h"
 

@@ -32,9 +32,4 @@ extern ViewportStack viewport_stack;
 using Allocate = void *(*)(size_t bytes);
 extern Allocate allocate_block;
 
-// An int argument from a sum of ints, saturated instead of wrapped.
-constexpr int clamped(int64_t v) {
-    return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int(v);
-}
-
 }  // namespace hgl

@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "hgl/core/context.h"
+#include "hgl/input/editor.h"
 #include "hgl/text/windows.h"
 #include "hgl/hgl.h"
 #include "pc/pc.h"
@@ -125,6 +129,76 @@ TEST(Findings, SizeQueriesOfTheSmallestInt) {
     EXPECT_EQ(hg_visible_max_y(), INT_MIN);
     hgl::screen.screen_width = 640;
     EXPECT_EQ(hg_max_x(), 639);
+    hgl::screen = hgl::ScreenContext{};
+}
+
+}  // namespace
+
+namespace {
+
+// A null text is the empty text in every call that takes one: each draws,
+// returns and leaves the page as it does for "".
+TEST(Findings, NullTextIsEmptyText) {
+    pc::Config config;
+    config.vram_kb = 1024;
+    pc::Machine machine(config);
+    machine.attach();
+    hgl::screen = hgl::ScreenContext{};
+    ASSERT_EQ(hg_init(1), 0);
+    hg_set_viewport(100, 100, 300, 200);
+    const auto page = [] {
+        const hgl::ScreenContext &s = hgl::screen;
+        return std::vector<uint8_t>(s.frame_buffer, s.frame_buffer + size_t(s.line_stride) * s.screen_height);
+    };
+    using Call = std::function<int(const char *)>;
+    const std::pair<const char *, Call> calls[] = {
+        {"puts16", [](const char *t) { return hg_puts16(5, 5, t), 0; }},
+        {"puts16_here", [](const char *t) { return hg_puts16_here(t), hgl::screen.pen_x; }},
+        {"puts24_ca", [](const char *t) { return hg_puts24_ca(5, 5, t, 0x0102, ATTR_REVERSE), 0; }},
+        {"wputs16_c", [](const char *t) { return hg_wputs16_c(5, 5, t, 0x0102), 0; }},
+        {"wputs24_here", [](const char *t) { return hg_wputs24_here(t), hgl::screen.pen_x; }},
+        {"printf16 format", [](const char *t) { return hg_printf16(5, 5, t), 0; }},
+        {"printf24_ca format", [](const char *t) { return hg_printf24_ca(5, 5, 0x0102, 1, t), 0; }},
+        {"wprintf16_a format", [](const char *t) { return hg_wprintf16_a(5, 5, 1, t), 0; }},
+        {"wprintf24 format", [](const char *t) { return hg_wprintf24(5, 5, t), 0; }},
+        {"bigputs16_a", [](const char *t) { return hg_bigputs16_a(5, 5, t, 1, ENLARGE_BOTH), 0; }},
+        {"bigputs24_here", [](const char *t) { return hg_bigputs24_here(t, ENLARGE_WIDE), 0; }},
+        {"wbigputs24_c", [](const char *t) { return hg_wbigputs24_c(5, 5, t, 0x0102, ENLARGE_TALL), 0; }},
+        {"label16", [](const char *t) { return hg_label16(5, 5, t), 0; }},
+        {"label24", [](const char *t) { return hg_label24(5, 5, t), 0; }},
+        {"message_box", [&](const char *t) { return machine.push_key(0x39, ' '), hg_message_box(t, 15, 3); }},
+        {"window title", [](const char *t) {
+             hg_window w{};
+             hg_define_window(t, 10, 10, 200, 200, 19, 0x0701, 0x080F, 7, 3, 1, 1, &w);
+             const int rc = hg_open_window(&w);
+             if (rc == 0) hg_close_window(&w);
+             return rc;
+         }},
+        {"utf8_to_johab", [](const char *t) { char out[4] = "xyz"; return int(hg_utf8_to_johab(t, out, 4, nullptr)) + out[0]; }},
+        {"johab_to_utf8", [](const char *t) { char out[4] = "xyz"; return int(hg_johab_to_utf8(t, out, 4, nullptr)) + out[0]; }},
+        {"load_palette", [](const char *t) { uint8_t p[768] = {}; return hg_load_palette(t, p); }},
+        {"load_palette6", [](const char *t) { uint8_t p[768] = {}; return hg_load_palette6(t, p); }},
+        {"load_palette_tail", [](const char *t) { uint8_t p[768] = {}; return hg_load_palette_tail(t, p); }},
+        {"byte_kind", [](const char *t) { return hg_byte_kind(t, 0); }},
+        {"hanja_dictionary", [](const char *t) { return int(hg_hanja_dictionary(t)); }},
+        {"convert_hanja", [](const char *t) { return hg_convert_hanja(const_cast<char *>(t)), hgl::edit.cursor; }},
+        {"select_code16 title", [&](const char *t) {
+             static const uint16_t list[] = {0xD480};
+             machine.push_key(0x1C, 0x0D);
+             return hg_select_code16(list, 1, t);
+         }},
+    };
+    for (const auto &[what, call] : calls) {
+        SCOPED_TRACE(what);
+        hg_clear_screen(9);
+        hgl::screen.pen_x = hgl::screen.pen_y = 30;
+        const int empty_result = call("");
+        const std::vector<uint8_t> empty = page();
+        hg_clear_screen(9);
+        hgl::screen.pen_x = hgl::screen.pen_y = 30;
+        EXPECT_EQ(call(nullptr), empty_result);
+        EXPECT_TRUE(page() == empty);
+    }
     hgl::screen = hgl::ScreenContext{};
 }
 
