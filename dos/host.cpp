@@ -1,0 +1,111 @@
+// The library's host on a DOS PC: each operation of the platform layer
+// becomes the real thing. Real-mode interrupts go through the stub's
+// int_call, memory below 1 MB and the frame buffer are read and written
+// where they are (the data segment is flat and there is no paging, so a
+// physical address is its own linear address), the VGA ports are the
+// processor's in and out instructions, and files are newlib's over DOS.
+#include "dos/host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "dos/boot.h"
+
+namespace dos {
+
+PollHook poll_hook = nullptr;
+
+namespace {
+
+// BIOS data area: the keyboard buffer's head pointer.
+constexpr uint32_t BDA_KBD_HEAD = 0x41A;
+
+uint32_t last_phys = 0, last_size = 0;
+
+void poll(Poll why) {
+    if (poll_hook) poll_hook(why);
+}
+
+// A blocking read returns at once when a key waits; with a hook set, wait
+// here, giving the hook its turns, until one does.
+void wait_for_key() {
+    for (;;) {
+        poll(Poll::Keyboard);
+        hgl::RealModeRegs r{};
+        hgl::set_hi8(r.eax, 0x11);  // enhanced keystroke status: ZF set when none
+        real_int(0x16, r);
+        if (!(r.flags & hgl::FLAG_ZF)) return;
+        if (!poll_hook) return;  // the hook took itself off: read as any program
+    }
+}
+
+int host_int(void *, int intno, hgl::RealModeRegs *regs) {
+    if (poll_hook) {
+        const uint8_t ah = hgl::hi8(regs->eax);
+        if (intno == 0x16 && (ah == 0x01 || ah == 0x11)) poll(Poll::Keyboard);
+        if ((intno == 0x16 && (ah == 0x00 || ah == 0x10)) ||
+            (intno == 0x21 && (ah == 0x07 || ah == 0x08)))
+            wait_for_key();
+        if (intno == 0x1A) poll(Poll::Clock);
+        if (intno == 0x15 && ah == 0x86) poll(Poll::Wait);
+    }
+    return real_int(intno, *regs);
+}
+
+void host_read_low(void *, uint32_t address, void *dst, size_t n) {
+    if (address <= BDA_KBD_HEAD && BDA_KBD_HEAD < address + n) poll(Poll::Keyboard);
+    std::memcpy(dst, linear(address), n);
+}
+
+void host_write_low(void *, uint32_t address, const void *src, size_t n) {
+    std::memcpy(linear(address), src, n);
+}
+
+uint8_t *host_map(void *, uint32_t phys, uint32_t size) {
+    if (phys == 0) return nullptr;  // no frame buffer sits on the interrupt vectors
+    last_phys = phys;
+    last_size = size;
+    return linear(phys);
+}
+
+uint8_t host_in(void *, uint16_t port) {
+    if (port == 0x3DA) poll(Poll::Retrace);
+    uint8_t value;
+    asm volatile("inb %1, %0" : "=a"(value) : "Nd"(port));
+    return value;
+}
+
+void host_out(void *, uint16_t port, uint8_t value) {
+    asm volatile("outb %0, %1" : : "a"(value), "Nd"(port));
+}
+
+std::FILE *host_open(void *, const char *dos_path) { return std::fopen(dos_path, "rb"); }
+
+void host_exit(void *, int status) { std::exit(status); }
+
+hgl::Host host;
+
+}  // namespace
+
+int real_int(int intno, hgl::RealModeRegs &regs) {
+    uint32_t eax = uint32_t(intno) & 0xFF;
+    asm volatile("lcall *%[call]"
+                 : "+a"(eax)
+                 : "d"(&regs), [call] "m"(boot->int_call)
+                 : "ebx", "ecx", "esi", "edi", "memory", "cc");
+    return 0;
+}
+
+uint32_t transfer_linear() { return boot->transfer; }
+uint32_t transfer_size() { return boot->transfer_size; }
+uint32_t mapped_phys() { return last_phys; }
+uint32_t mapped_size() { return last_size; }
+
+void install_host() {
+    host = {nullptr,      host_int,  boot->transfer, host_read_low, host_write_low, host_map,
+            host_in,      host_out,  host_open,      host_exit};
+    hgl::install_host(&host);
+}
+
+}  // namespace dos
