@@ -12,7 +12,8 @@ import struct
 import sys
 
 TRANSFER_RESERVE = 16 * 1024  # twice the transfer area, so one half avoids a 64 KB boundary
-PT_LOAD, SHT_REL, SHF_ALLOC = 1, 9, 2
+PT_LOAD, SHT_SYMTAB, SHT_REL, SHF_ALLOC, STT_FUNC = 1, 2, 9, 2, 2
+ENDBR32 = b"\xf3\x0f\x1e\xfb"
 SHN_UNDEF, SHN_ABS = 0, 0xFFF1
 R_386_NONE, R_386_32, R_386_PC32, R_386_PLT32 = 0, 1, 2, 4
 
@@ -71,6 +72,17 @@ def read_elf(path):
                     fail(f"{path}: a relative reference to a fixed address at {r_offset:#x}")
             elif r_type != R_386_NONE:
                 fail(f"{path}: relocation type {r_type} at {r_offset:#x} (is it compiled with -fno-pic?)")
+    # Debian's 32-bit libgcc starts some functions with ENDBR32, a hint
+    # that processors before its time do not know (DOSBox's raises #UD).
+    image = bytearray(image)
+    for name, sh_type, _, _, sh_offset, sh_size, _, _, _, sh_entsize in sections:
+        if sh_type != SHT_SYMTAB:
+            continue
+        for off in range(sh_offset, sh_offset + sh_size, sh_entsize or 16):
+            _, st_value, _, st_info, _, st_shndx = struct.unpack_from("<IIIBBH", data, off)
+            if (st_info & 0xF) == STT_FUNC and st_shndx not in (SHN_UNDEF, SHN_ABS) \
+                    and image[st_value:st_value + 4] == ENDBR32:
+                image[st_value:st_value + 4] = b"\x90" * 4  # NOP
     for f in fixups:
         if f + 4 > len(image):
             fail(f"{path}: an address to fix outside the image at {f:#x}")
