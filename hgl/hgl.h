@@ -133,7 +133,10 @@ enum {
     ATTR_RELIEF = 0x20     /* only the pixels just below or right of the glyph */
 };
 
-/* Enlargement modes of the hg_bigputs calls. */
+/* Enlargement modes of the hg_bigputs calls. Only the two low bits count:
+ * a mode with higher bits set draws what its two low bits draw, in the
+ * renderers' cell steps as in the glyphs, where a renderer that read the
+ * whole int would step by cells of a size no glyph has. */
 enum {
     ENLARGE_WIDE = 1, /* double the width */
     ENLARGE_TALL = 2, /* double the height */
@@ -330,7 +333,10 @@ void hg_palette_step(uint8_t *current, const uint8_t *target);
 void hg_palette_grey(const uint8_t *source, uint8_t *destination);
 void hg_palette_scale(const uint8_t *source, uint8_t *destination, int red_percent,
                       int green_percent, int blue_percent);
-/* 0 read (a short file fills what it has), 1 the file did not open. */
+/* 0 read (a short file fills what it has), 1 the file did not open.
+ * hg_load_palette_tail brings down to 0..63 only the bytes it read: from a
+ * short file the rest of palette stays as the caller had it, where bringing
+ * all 768 down would change the caller's own values. */
 int hg_load_palette(const char *filename, uint8_t *palette);       /* 768 bytes at the start */
 int hg_load_palette6(const char *filename, uint8_t *palette);      /* after a 6-byte header */
 int hg_load_palette_tail(const char *filename, uint8_t *palette);  /* last 768, 8-bit */
@@ -473,7 +479,13 @@ uint16_t hg_hanja_reading(uint16_t code);
 /* The line editor. Edits the zero-ended Johab text in buffer (size bytes,
  * at most size - 1 of text) on one line of the drawing page at (x, y), in
  * the UI text size: one cell a byte, 8 x 16 or 12 x 24. The first key
- * typed replaces the initial text, a command key keeps it. Left Shift+Space
+ * typed replaces the initial text, a command key keeps it, and so does a
+ * byte that no letter of the layout types: it is dropped, and emptying
+ * the text for it would lose the text for a key that types nothing.
+ * Typing a one-byte character over a two-byte one in overwrite mode turns
+ * the second byte into a space only once the character fits: in a full
+ * buffer it is dropped and the two-byte character stays whole, where a
+ * space written first would leave half of it. Left Shift+Space
  * toggles Hangul input, Ins overwrite, F9 converts to and from Hanja at the
  * cursor, F6 picks a symbol of the current category, Alt-F6 the category.
  * hangul 0 reads keys untranslated. Returns 0 on Enter, 0x1B on Esc (and

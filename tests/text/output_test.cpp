@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hgl/core/context.h"
@@ -218,6 +220,26 @@ TEST_F(TextOutput, FormattedTextIsDrawnAsPlainText) {
     start();
     hg_puts24(10, 10, "창  7"_johab);
     EXPECT_TRUE(same_page(frame.page(), formatted));
+}
+
+// Only the two low bits of an enlargement mode count: a mode with higher
+// bits set draws what its two low bits draw, in every enlarged family.
+TEST_F(TextOutput, EnlargementModesIgnoreTheirHigherBits) {
+    const std::pair<const char *, void (*)(int, int, const char *, int)> bigs[] = {
+        {"bigputs16", hg_bigputs16}, {"bigputs24", hg_bigputs24}, {"wbigputs24", hg_wbigputs24}};
+    for (const auto &[name, draw] : bigs)
+        for (int mode = 0; mode < 4; ++mode) {
+            SCOPED_TRACE(std::string(name) + " mode " + std::to_string(mode));
+            start();
+            draw(X, Y, TEXT, mode);
+            const std::vector<uint8_t> low = frame.page();
+            for (int high : {4, 0x100, 0x7FFFFFFC, INT_MIN, -4}) {
+                SCOPED_TRACE(high);
+                start();
+                draw(X, Y, TEXT, mode | high);
+                EXPECT_TRUE(same_page(frame.page(), low));
+            }
+        }
 }
 
 // What format_text makes of a format, as a string.
