@@ -60,20 +60,38 @@ bool put_syllable(uint16_t code) {
         edit.syllable = 0;
         return false;
     }
+    edit_text_changed(edit.cursor);
     edit.text[edit.cursor] = char(code >> 8);
     edit.text[edit.cursor + 1] = char(code & 0xFF);
     edit.syllable = code;
     return true;
 }
 
-void cursor_left() {
-    if (edit.cursor > 0) edit.cursor -= hg_byte_kind(edit.text, edit.cursor - 1) == 2 ? 2 : 1;
+// The bytes of the character before a character boundary c > 0. The text
+// holds whole characters, so a byte below 0x80 always ends one (it is a
+// character or a second byte), and the byte after it begins one; a byte of
+// 0x80 or more right before a boundary is a second byte. Only a byte below
+// 0x80 after one of 0x80 or more leaves a question: whether that one is a
+// first byte, which it is when it lies an even number of bytes into its
+// run of such bytes.
+int width_before(int c) {
+    const char *t = edit.text;
+    if (lead(t[c - 1])) return 2;
+    if (c < 2 || !lead(t[c - 2])) return 1;
+    const int last = c - 2;
+    if (!(edit.run_start <= last && last < edit.run_end)) {
+        int start = last;
+        while (start > 0 && lead(t[start - 1])) --start;
+        edit.run_start = start;
+        edit.run_end = last + 1;
+    }
+    return (last - edit.run_start) % 2 == 0 ? 2 : 1;
 }
 
-void cursor_right() {
-    if (edit.cursor >= edit.length) return;
-    edit.cursor += hg_byte_kind(edit.text, edit.cursor) == 1 ? 2 : 1;
-    if (edit.cursor > edit.length) edit.cursor = edit.length;
+// Bytes of the character at the cursor, never past the end.
+int width_at() {
+    const int n = lead(edit.text[edit.cursor]) ? 2 : 1;
+    return edit.cursor + n > edit.length ? edit.length - edit.cursor : n;
 }
 
 // What the cursor shows: the two-byte code at it, or the byte (0 at the end).
@@ -101,6 +119,7 @@ void begin_edit(char *buffer, int size) {
     edit.redraw = 1;
     edit.insert = 1;
     edit.syllable = 0;
+    edit.run_end = 0;
 }
 
 void draw_text(int x, int y, int cell) {
@@ -114,6 +133,24 @@ void draw_text(int x, int y, int cell) {
 }
 
 }  // namespace
+
+void edit_text_changed(int index) {
+    if (index < edit.run_end) edit.run_end = 0;
+}
+
+void edit_left() {
+    if (edit.text && edit.cursor > 0) edit.cursor -= width_before(edit.cursor);
+}
+
+void edit_right() {
+    if (edit.text && edit.cursor < edit.length) edit.cursor += width_at();
+}
+
+void edit_backspace() {
+    if (!edit.text || edit.cursor <= 0) return;
+    edit_left();
+    hg_edit_delete();
+}
 
 }  // namespace hgl
 
@@ -150,6 +187,7 @@ void hg_edit_insert(uint16_t c) {
         return;
     }
     char *t = edit.text;
+    edit_text_changed(edit.cursor);
     if (edit.insert && edit.cursor < edit.length) {
         std::memmove(t + edit.cursor + n, t + edit.cursor, size_t(edit.length - edit.cursor));
         edit.length += n;
@@ -171,8 +209,8 @@ void hg_edit_insert(uint16_t c) {
 
 void hg_edit_delete(void) {
     if (!edit.text || edit.length == 0 || edit.cursor >= edit.length) return;
-    int n = hg_byte_kind(edit.text, edit.cursor) == 1 ? 2 : 1;
-    if (edit.cursor + n > edit.length) n = edit.length - edit.cursor;
+    const int n = width_at();
+    edit_text_changed(edit.cursor);
     std::memmove(edit.text + edit.cursor, edit.text + edit.cursor + n,
                  size_t(edit.length - edit.cursor - n));
     edit.length -= n;
@@ -262,6 +300,7 @@ int hg_line_input(int x, int y, char *buffer, int size, int hangul) {
     if ((first >= 0x20 && first < 0x80) || (first >= 0x80 && first <= 0xFF && typeable(first))) {
         edit.length = edit.cursor = 0;
         edit.text[0] = 0;
+        edit_text_changed(0);
     }
     hg_push_key(first);
 
@@ -277,14 +316,9 @@ int hg_line_input(int x, int y, char *buffer, int size, int hangul) {
             switch (code) {
             case ENTER: return 0;
             case ESC: return ESC;
-            case BACKSPACE:
-                if (edit.cursor > 0) {
-                    cursor_left();
-                    hg_edit_delete();
-                }
-                break;
-            case HG_KEY_LEFT: cursor_left(); break;
-            case HG_KEY_RIGHT: cursor_right(); break;
+            case BACKSPACE: edit_backspace(); break;
+            case HG_KEY_LEFT: edit_left(); break;
+            case HG_KEY_RIGHT: edit_right(); break;
             case HG_KEY_HOME: edit.cursor = 0; break;
             case HG_KEY_END: edit.cursor = edit.length; break;
             case HG_KEY_INS: edit.insert = !edit.insert; break;

@@ -22,9 +22,25 @@ struct EditBuffer {
     // none. A hotkey may edit the text between two keys of a syllable:
     // its next code goes over these two bytes only while they are there.
     uint16_t syllable = 0;
+    // A run of bytes of 0x80 and more met by an earlier move left:
+    // text[run_start..run_end) are all such bytes, and run_start begins a
+    // character (it is 0 or follows a byte below 0x80). Nothing is known
+    // while run_end is 0; a change of the text before run_end forgets it.
+    int run_start = 0, run_end = 0;
 };
 
 extern EditBuffer edit;
+
+// The editor's moves over whole characters, in constant time whatever the
+// text's length (a move left that meets a long run of bytes of 0x80 and
+// more reads it once). Each gives what the byte kinds counted from the
+// start of the text give: Left over 2 bytes when the byte before the
+// cursor has kind 2, Right and Delete over 2 when the byte at it has kind 1.
+void edit_left();
+void edit_right();
+void edit_backspace();  // left one character, then delete it
+// For every write into the text at index and after.
+void edit_text_changed(int index);
 
 // About 0.38 s at 18.2 ticks a second.
 inline constexpr uint32_t BLINK_TICKS = 7;

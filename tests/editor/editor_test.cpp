@@ -183,6 +183,65 @@ TEST_F(Editor, ByteKinds) {
     EXPECT_EQ(hg_byte_kind("a", -1), 0);
 }
 
+// The editor's moves keep what they know of the text up to date instead of
+// counting kinds from the start: under random moves, deletions and inserts
+// (in both modes) they must land where the count from the start does.
+TEST_F(Editor, MovesGiveWhatTheByteKindsFromTheStartGive) {
+    std::mt19937 random(20261224);
+    // Two-byte characters with second bytes above and below 0x80, often in
+    // long runs of bytes of 0x80 and more; one-byte characters seldom.
+    const auto character = [&]() -> uint16_t {
+        const unsigned pick = random() % 16;
+        if (pick == 0) return uint16_t(0x20 + random() % 0x60);
+        const unsigned first = 0x80 + random() % 0x80;
+        const unsigned second = pick < 12 ? 0x80 + random() % 0x80 : 0x01 + random() % 0x7F;
+        return uint16_t(first << 8 | second);
+    };
+    constexpr int CAPACITY = 160;
+    std::vector<char> buffer(CAPACITY + 1);
+    std::string model;  // the same text, moved in by counting kinds
+    int model_cursor = 0;
+    const auto kind = [&](int i) { return hg_byte_kind(model.c_str(), i); };
+    for (int round = 0; round < 40; ++round) {
+        hgl::edit = {buffer.data(), 0, CAPACITY, 0, 1, 0};
+        buffer[0] = 0;
+        for (int i = 0; i < 60; ++i) hg_edit_insert(character());
+        hgl::edit.cursor = hgl::edit.length;
+        model = buffer.data();
+        model_cursor = hgl::edit.cursor;
+        for (int step = 0; step < 400; ++step) {
+            const unsigned op = random() % 10;
+            const int c = model_cursor;
+            if (op < 3) {
+                hgl::edit_left();
+                if (c > 0) model_cursor -= kind(c - 1) == 2 ? 2 : 1;
+            } else if (op < 5) {
+                hgl::edit_right();
+                if (c < int(model.size())) model_cursor = std::min(int(model.size()), c + (kind(c) == 1 ? 2 : 1));
+            } else if (op < 7) {
+                const bool back = op == 5;
+                back ? hgl::edit_backspace() : hg_edit_delete();
+                int at = c;
+                if (back && c > 0) at -= kind(c - 1) == 2 ? 2 : 1;
+                if (!back || c > 0) {
+                    if (at < int(model.size())) model.erase(size_t(at), size_t(std::min(int(model.size()) - at, kind(at) == 1 ? 2 : 1)));
+                    model_cursor = at;
+                }
+            } else if (op == 7) {
+                hgl::edit.insert = !hgl::edit.insert;
+            } else {
+                // Inserting is not counted by kinds: the model takes its result.
+                hg_edit_insert(character());
+                model = buffer.data();
+                model_cursor = hgl::edit.cursor;
+            }
+            ASSERT_EQ(std::string(buffer.data()), model) << "round " << round << " step " << step << " op " << op;
+            ASSERT_EQ(hgl::edit.cursor, model_cursor) << "round " << round << " step " << step << " op " << op;
+            ASSERT_EQ(hgl::edit.length, int(model.size()));
+        }
+    }
+}
+
 // The two buffer operations on their own, on a buffer set up by hand.
 TEST_F(Editor, InsertAndDelete) {
     const struct {
