@@ -492,7 +492,9 @@ uint16_t hg_hanja_reading(uint16_t code);
  * at once for a size below 1); the buffer holds the text either way, never
  * more than fits, never half a two-byte character, also when a hotkey
  * edits it: the syllable in progress goes on over its own two bytes only
- * while they are at the cursor, and is dropped when a hotkey took them. */
+ * while they are at the cursor, and is dropped when a hotkey took them.
+ * An editor started by a hotkey inside another edits its own buffer, and
+ * the outer one goes on with its own, syllable and all, once it returns. */
 int hg_line_input(int x, int y, char *buffer, int size, int hangul);
 
 /* The editor's key step: blinks the cursor at (x, y) over cell (a two-byte
@@ -526,7 +528,8 @@ void hg_reset_input(void);
  * counting from the start of text; 0 past its end. */
 int hg_byte_kind(const char *text, int index);
 /* At the cursor of the running editor's buffer, in its insert or overwrite
- * mode; a character that does not fit resets the input instead. A code of
+ * mode (nothing when no editor runs); a character that does not fit resets
+ * the input instead. A code of
  * 0, and a two-byte code whose second byte is 0, are not inserted: the
  * zero would end the text short of its length. */
 void hg_edit_insert(uint16_t character);

@@ -282,8 +282,39 @@ int hg_read_hangul_key(int x, int y, int flags, uint16_t *code, uint16_t cell) {
     return result;
 }
 
+namespace {
+
+// An editor runs inside another when a hotkey starts it in the other's
+// key read: the outer one's record and syllable come back when it ends.
+// Once the outermost ends, no buffer is the editor's any more, and the
+// edit calls of a later hotkey find none to write into.
+class EditorScope {
+public:
+    EditorScope() { hide_cursor(); }
+    ~EditorScope() {
+        if (!outer_.text) {
+            edit.text = nullptr;
+            return;
+        }
+        hide_cursor();
+        edit = outer_;
+        compose = outer_compose_;
+        next_syllable_waiting = outer_waiting_;
+    }
+    EditorScope(const EditorScope &) = delete;
+    EditorScope &operator=(const EditorScope &) = delete;
+
+private:
+    const EditBuffer outer_ = edit;
+    const ComposeState outer_compose_ = compose;
+    const bool outer_waiting_ = next_syllable_waiting;
+};
+
+}  // namespace
+
 int hg_line_input(int x, int y, char *buffer, int size, int hangul) {
     if (!buffer || size < 1) return ESC;
+    const EditorScope scope;
     const int cell = screen.ui_text16 ? 8 : 12;
     const int flags = hangul ? 0 : HANGUL_KEY_RAW;
     // A syllable left by an earlier key step has no bytes in this buffer.

@@ -385,6 +385,23 @@ TEST_F(Editor, HotkeysThatEditTheBufferLeaveItWhole) {
     }
 }
 
+// An editor that a hotkey starts inside another edits its own buffer, and
+// the outer one goes on with its own; once the outermost has returned, the
+// edit calls of a hotkey find no buffer to write into.
+TEST_F(Editor, AnEditorStartedByAHotkeyLeavesTheOuterOneItsBuffer) {
+    static char inner[8];
+    std::strcpy(inner, "in");
+    hg_add_hotkey(F1, [] { hg_line_input(16, 100, inner, sizeof inner, 0); });
+    char outer[8] = "ab";
+    EXPECT_EQ(edit(outer, sizeof outer, "f1 z enter 1 enter"), 0);
+    EXPECT_EQ(std::string(inner), "z");
+    EXPECT_EQ(std::string(outer), "ab1");
+    EXPECT_TRUE(shows("ab1", 7));
+    hg_edit_insert('q');
+    hg_edit_delete();
+    EXPECT_EQ(std::string(outer), "ab1");
+}
+
 // One selection window of a size at a time: one opened from a hotkey in
 // another of the same size is refused and draws nothing; the outer one
 // goes on over its own list.
