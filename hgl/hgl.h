@@ -269,7 +269,22 @@ void hg_ui_text24(void);
  * Page primitives take page coordinates and do not clip to the page (the
  * ellipses and the filled circle do); window primitives (hg_w...) take
  * coordinates relative to the viewport and clip to it. Nothing is ever
- * written outside the mapped frame buffer. */
+ * written outside the mapped frame buffer, and a call costs what reaches
+ * it, however far its shape extends.
+ *
+ * Where the plain 32-bit arithmetic of a shape would overflow, its picture
+ * is this library's own:
+ *   - lines: exact while 2 |x2 - x1| and 2 |y2 - y1| fit an int; up to an
+ *     extent of INT_MAX on each axis, the same walk in 64-bit arithmetic;
+ *     a line whose extent on either axis passes INT_MAX is not drawn;
+ *   - ellipses: exact while 4 a^2 b + 2 b^2 and 4 a b^2 + 2 a^2 fit an int
+ *     (both radii up to 812, for instance), which bounds every term of
+ *     the recurrences; up to a radius of 2^20, the same recurrences in
+ *     64-bit arithmetic; larger radii, and filled circles past 2^20, are
+ *     drawn with a radius of 2^20;
+ *   - rectangles, fills and bevelled boxes take their corners' differences
+ *     and their rings' insets in 64-bit arithmetic, so corners more than
+ *     INT_MAX apart draw the box they name. */
 void hg_pixel(int x, int y, int colour);
 void hg_hline(int x, int y, int length, int colour); /* length pixels; none if length <= 0 */
 void hg_vline(int x, int y, int length, int colour); /* length + 1 pixels; none if length < 0 */

@@ -1,9 +1,10 @@
 // The filled ellipses draw only the widest span of each run on a row, the
-// lines draw a run of steps at a time (and runs whose bytes touch as one
-// span), and the bevelled box draws of each ring only the pixels that no
-// later ring draws over. All are compared here with the plain algorithms,
-// every span and every pixel drawn through the public span and pixel
-// calls, for shapes inside the page, across each of its edges and far off.
+// lines walk only the steps that can land in the mapping, and the
+// bevelled box is drawn ring by ring, straight into the frame buffer or
+// byte by byte, whichever costs least. All are compared here with the
+// plain algorithms, every span and every pixel drawn through the public
+// span and pixel calls, for shapes inside the page, across each of its
+// edges and far off.
 #include <climits>
 #include <random>
 
@@ -290,37 +291,65 @@ TEST_F(Reference, LinesWhoseBytesBarelyMoveDrawWhatTheWholeWalkDraws) {
     }
 }
 
-// Ends at the far edges of the int range and bevels a billion rings deep
-// whose rings miss the mapping finish; that they keep inside the mapping
-// the fixture checks.
-TEST_F(Reference, FarShapesFinish) {
-    for (int stride : {STRIDE, STRIDE + 5, -STRIDE}) {
-        hgl::screen.line_stride = stride;
-        hg_line(INT_MIN, 0, INT_MAX, 1, C);
-        hg_line(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
-        hg_line(INT_MAX, INT_MIN, INT_MIN, INT_MAX, C);
-        hg_line(0, INT_MIN, 1, INT_MAX, C);
-        hg_line(INT_MIN, 5, 7, 5, C);
-        hg_wline(INT_MIN, 0, INT_MAX, 1, C);
-        hg_wline(0, INT_MIN, 1, INT_MAX, C);
-        hg_wline(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
-        hg_bevel_box(1, INT_MIN, INT_MIN, INT_MAX, INT_MIN / 2, 1 << 30, 'f', 'L' | 'D' << 8);
-        hg_bevel_box(1, -5, -5, 30, 20, 1 << 30, 'f', 'L' | 'D' << 8);
-        hg_bevel_box(1, INT_MIN, 1 << 28, INT_MAX, INT_MAX, 1 << 30, 'f', 'L' | 'D' << 8);
+// Lines are drawn while each axis's extent is at most INT_MAX, where every
+// term of the walk still fits 64 bits. A line at that bound one pixel
+// short of the diagonal steps straight once, at its middle, and is the
+// diagonal through its end from there on: from far off, only that half can
+// reach the canvas. One a pixel longer draws nothing at all.
+TEST_F(Reference, LinesAtTheLengthBoundAndPastIt) {
+    for (int stride : {STRIDE, -STRIDE, STRIDE + 3}) {
+        use_stride(stride);
+        // The end (ex, ey) is byte 300 of the mapping; the other end lies
+        // towards the int range's middle, so both are ints.
+        const int ey = 7, ex = 300 - (ey + hgl::screen.page_origin_y) * stride;
+        const int sx = ex > 0 ? -1 : 1, sy = -1;
+        auto away = [](int from, int sign, int64_t by) { return int(from + sign * by); };
+        const Far at_bound[] = {
+            {away(ex, sx, INT_MAX), away(ey, sy, INT_MAX - 1), ex, ey},  // along x
+            {away(ex, sx, INT_MAX - 1), away(ey, sy, INT_MAX), ex, ey},  // along y
+        };
+        for (Far l : at_bound) {
+            ASSERT_TRUE(same([&] { hg_line(l.x1, l.y1, l.x2, l.y2, C); },
+                             [&] {
+                                 for (int u = 0; u < 4 * int(MAPPED); ++u) hg_pixel(ex + sx * u, ey + sy * u, C);
+                             }))
+                << "stride " << stride << ": " << l.x1 << ", " << l.y1 << " to " << l.x2 << ", " << l.y2;
+            ASSERT_EQ(fb()[300], C);
+            viewport(0, 0, INT_MAX, INT_MAX);
+            // Walked the other way, from the canvas: the same half first.
+            ASSERT_TRUE(same([&] { hg_wline(l.x2, l.y2, l.x1, l.y1, C); },
+                             [&] {
+                                 for (int u = 0; u < 4 * int(MAPPED); ++u) hg_wpixel(ex + sx * u, ey + sy * u, C);
+                             }))
+                << "window, stride " << stride;
+            viewport(0, 0, W - 1, H - 1);
+        }
+        clear();
+        hg_line(away(ex, sx, int64_t(INT_MAX) + 1), away(ey, sy, INT_MAX - 1), ex, ey, C);
+        hg_line(away(ex, sx, INT_MAX - 1), ey + INT_MIN, ex, ey, C);
+        EXPECT_EQ(drawn(), test::Pixels{}) << "stride " << stride << ": lines a pixel past the bound";
     }
-    // Each of these once took minutes: every step or ring landed in the
-    // mapping, most of them on bytes that later ones draw over.
-    for (int stride : {STRIDE, 2, 1, 0, -1, -STRIDE, 1 << 20}) {
-        hgl::screen.line_stride = stride;
-        const int s = stride == 0 ? 1 : stride;
-        hg_line(INT_MIN, INT_MAX / s, INT_MAX, -(INT_MAX / s), C);
-        hg_line(INT_MAX / s, INT_MIN, -(INT_MAX / s), INT_MAX, C);
-        hg_wline(INT_MIN, INT_MAX / s, INT_MAX, -(INT_MAX / s), C);
-        hg_bevel_box(1, -5, INT_MIN, 7, INT_MAX, INT_MAX, 'f', 'L' | 'D' << 8);
-        hg_bevel_box(1, INT_MIN, -5, INT_MAX, 7, INT_MAX, 'f', 'L' | 'D' << 8);
-        hg_bevel_box(1, INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, 'f', 'L' | 'D' << 8);
-        hg_bevel_box(1, INT_MIN / 2, INT_MIN, INT_MAX / 3, INT_MAX, INT_MAX, 'f', 'L' | 'D' << 8);
-    }
+}
+
+// Boxes across most of the int range, a hundred thousand rings deep: the
+// rings that reach the mapping are found byte by byte, and they are what
+// the plain algorithm draws ring after ring.
+TEST_F(Reference, FarDeepBevelBoxesDrawWhatEveryRingDraws) {
+    const int D = 1 << 17;
+    const Bevel far_bevels[] = {
+        {INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2, D},
+        {-5, INT_MIN / 2, 7, INT_MAX / 2, D},
+        {INT_MIN / 2, -5, INT_MAX / 2, 7, D},
+        {-D, -D / 2, D, D / 2 + 3, D},
+    };
+    for (int stride : {STRIDE, STRIDE + 1, 1, 0, -STRIDE, 5000})
+        for (Bevel b : far_bevels) {
+            use_stride(stride);
+            ASSERT_TRUE(same([&] { hg_bevel_box(1, b.x1, b.y1, b.x2, b.y2, b.depth, 'f', 'L' | 'D' << 8); },
+                             [&] { reference_bevel(b.x1, b.y1, b.x2, b.y2, b.depth, 'L' | 'D' << 8); }))
+                << "stride " << stride << ": " << b.x1 << ", " << b.y1 << " to " << b.x2 << ", "
+                << b.y2 << " depth " << b.depth;
+        }
 }
 
 }  // namespace
