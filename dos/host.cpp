@@ -40,17 +40,24 @@ void wait_for_key() {
     }
 }
 
+// DOS's console read gives an extended key as 0 and then, at the next
+// read, its scan code, which DOS holds: that read takes nothing from the
+// BIOS buffer and must not wait for it.
+bool dos_holds_scan = false;
+
 int host_int(void *, int intno, hgl::RealModeRegs *regs) {
+    const uint8_t ah = hgl::hi8(regs->eax);
+    const bool console_read = intno == 0x21 && (ah == 0x07 || ah == 0x08);
     if (poll_hook) {
-        const uint8_t ah = hgl::hi8(regs->eax);
         if (intno == 0x16 && (ah == 0x01 || ah == 0x11)) poll(Poll::Keyboard);
-        if ((intno == 0x16 && (ah == 0x00 || ah == 0x10)) ||
-            (intno == 0x21 && (ah == 0x07 || ah == 0x08)))
+        if ((intno == 0x16 && (ah == 0x00 || ah == 0x10)) || (console_read && !dos_holds_scan))
             wait_for_key();
         if (intno == 0x1A) poll(Poll::Clock);
         if (intno == 0x15 && ah == 0x86) poll(Poll::Wait);
     }
-    return real_int(intno, *regs);
+    const int done = real_int(intno, *regs);
+    if (console_read) dos_holds_scan = !dos_holds_scan && hgl::lo8(regs->eax) == 0;
+    return done;
 }
 
 void host_read_low(void *, uint32_t address, void *dst, size_t n) {

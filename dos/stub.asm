@@ -25,7 +25,7 @@
 TRANSFER_SIZE   equ 8192            ; the transfer area below 1 MB
 RM_STACK_SIZE   equ 4096            ; real-mode stack, BIOS and DOS included
 PM_STACK_SIZE   equ 512*1024        ; the program's stack, after its bss
-MIN_HEAP        equ 1024*1024       ; less than this left for the heap: refuse
+MIN_HEAP        equ 64*1024         ; less than this left for the heap: refuse
 REGS_SIZE       equ 50              ; the DPMI real-mode register block
 REGS_RESERVED   equ 0Ch             ; its reserved dword, left as it came
 
@@ -94,6 +94,9 @@ start:
 
         call    place_transfer
         call    build_tables
+        mov     dx, ctrl_break          ; DOS puts the old vector back at exit
+        mov     ax, 2523h               ; set int 23h (Ctrl-C, Ctrl-Break) to DS:DX
+        int     21h
 
         cli
         lgdt    [gdtr]
@@ -502,6 +505,14 @@ to_protected_mode:
         or      al, 1
         mov     cr0, eax
         ret
+
+; Int 23h: DOS saw Ctrl-C or Ctrl-Break while serving a call of the
+; program's (int 21h 08h). End the program here, in real mode, with the
+; status the virtual PC gives such an ending (-3).
+ctrl_break:
+        mov     ds, [cs:stub_seg]
+        mov     byte [exit_status], 253
+        ; fall through
 
 ; Real mode: free the XMS block and end with exit_status.
 rm_exit:
