@@ -32,7 +32,14 @@ int real_int(int intno, hgl::RealModeRegs &regs);
 
 // Memory below 1 MB and the frame buffer at their linear (= physical)
 // addresses: the data segment is flat, from 0, and there is no paging.
-inline uint8_t *linear(uint32_t address) { return reinterpret_cast<uint8_t *>(address); }
+// The compiler is kept from reasoning about the pointer: to it a small
+// constant address is an offset from null, which it would warn about or
+// drop, while here 0 is the first interrupt vector.
+inline uint8_t *linear(uint32_t address) {
+    uint8_t *p = reinterpret_cast<uint8_t *>(address);
+    asm("" : "+r"(p));
+    return p;
+}
 
 // The transfer area below 1 MB, as a linear address, and its size.
 uint32_t transfer_linear();
