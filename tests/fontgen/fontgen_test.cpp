@@ -140,30 +140,61 @@ Counts count_collisions(const std::string &hangul, int size) {
   return c;
 }
 
-TEST_F(Generator, ReportsCollisionsWithinTheTargets) {
+TEST_F(Generator, ReportsCollisionsNoMoreThanTheComponentsHad) {
   const Counts counted[2] = {count_collisions(read(drive / "font16/HMJ.FNT"), 16),
                              count_collisions(read(drive / "font24/HMJ24.FNT"), 24)};
+  // Initial-vowel overlaps of the components the glyphs used to be, with
+  // the correction overlay; the other pairs had none.
+  const int before[2] = {17, 10};
   std::istringstream report(read(dirs[0] / "report.txt"));
   std::string line;
   int rows = 0;
   while (std::getline(report, line)) {
-    int size, ours, source, ours_touch, source_touch;
+    int size, overlap, touch;
     char pair[32];
-    if (std::sscanf(line.c_str(), " %d %31s %d %d %d %d", &size, pair, &ours, &source, &ours_touch,
-                    &source_touch) != 6)
-      continue;
+    if (std::sscanf(line.c_str(), " %d %31s %d %d", &size, pair, &overlap, &touch) != 4) continue;
     ++rows;
     std::string p = pair;
     int k = p == "initial-vowel" ? 0 : p == "vowel-final" ? 1 : 2;
     const Counts &c = counted[size == 24];
-    EXPECT_EQ(c.overlap[k], ours) << size << " " << p;
-    EXPECT_EQ(c.touch[k], ours_touch) << size << " " << p;
-    if (k == 0)
-      EXPECT_LE(ours * 4, source * 5) << size << ": initial-vowel overlaps over 1.25x the source font's";
-    else
-      EXPECT_EQ(ours, 0) << size << " " << p;
+    EXPECT_EQ(c.overlap[k], overlap) << size << " " << p;
+    EXPECT_EQ(c.touch[k], touch) << size << " " << p;
+    EXPECT_LE(overlap, k == 0 ? before[size == 24] : 0) << size << " " << p;
   }
   EXPECT_EQ(rows, 6) << "the generator printed no collision table";
+}
+
+TEST_F(Generator, WritesSpecimenSheetsOfEverySet) {
+  for (const char *sheet : {"partials", "syllables", "hanja", "symbols", "latin", "text"})
+    for (const char *size : {"16", "24"}) {
+      std::string name = std::string(sheet) + size + (sheet == std::string("syllables") ? "_1" : "") + ".png";
+      std::string png = read(dirs[0] / "specimens" / name);
+      EXPECT_EQ(png.substr(0, 4), "\x89PNG") << name;
+    }
+}
+
+// A bad input is refused with a message and leaves the folder unmade.
+TEST(GeneratorErrors, RefuseAFontWithoutHangulAndAMissingFile) {
+  struct Case {
+    const char *args, *message;
+  } cases[] = {
+      {"--hangul " FONTGEN_NO_HANGUL, "has no Hangul syllables"},
+      {"--hangul /nonexistent/font.ttf", "cannot read /nonexistent/font.ttf"},
+      {"--latin /nonexistent/latin.pcf", "cannot read /nonexistent/latin.pcf"},
+      {"--hanja " FONTGEN_NO_HANGUL " --hanja-index 7", "cannot open font"},
+  };
+  for (const Case &c : cases) {
+    char pattern[] = "/tmp/fontgen_test.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    fs::path out = fs::path(pattern) / "drive";
+    std::string cmd = std::string(FONTGEN_EXE) + " " + c.args + " --out " + out.string() + " > " +
+                      pattern + "/out.txt 2> " + pattern + "/err.txt";
+    EXPECT_NE(std::system(cmd.c_str()), 0) << c.args;
+    std::string err = read(fs::path(pattern) / "err.txt");
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.args << ": " << err;
+    EXPECT_FALSE(fs::exists(out)) << c.args;
+    fs::remove_all(pattern);
+  }
 }
 
 TEST(JohabMapping, AgreesWithIconvForEveryHanjaAndSymbolPosition) {

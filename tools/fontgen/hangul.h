@@ -1,17 +1,19 @@
-// The Hangul partial glyphs: taken from the jamo components of an outline
-// font whose syllables are composites, one component per slot of the 8/4/4
-// scheme, chosen so that the composed syllables collide as little as
-// possible.
+// The Hangul partial glyphs: for each size, every partial glyph of the
+// 8/4/4 scheme is fitted so that the syllables composed from them look as
+// much as possible like the source font's own precomposed syllables at
+// that size, the common syllables counting most.
 #pragma once
 
 #include <array>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "cell.h"
+#include "raster.h"
 
 namespace fontgen {
+
+constexpr int syllable_count = 11172;
 
 // Syllables (of all 11172) whose pieces overlap or only touch, by pair.
 struct Collisions {
@@ -19,32 +21,51 @@ struct Collisions {
   std::array<int, pairs> overlap{}, touch{};
 };
 
+struct HangulFont {
+  std::array<Cell, 360> glyphs;
+  Collisions ours;
+  // Pixels (weighted as the fit weighs them) where the composed syllables
+  // differ from the source's, and the weighted ink of the source's.
+  long long differing = 0, ink = 0;
+};
+
+// How much each syllable (by offset from U+AC00) counts in the fit.
+std::vector<int> syllable_weights();
+
+// The source's precomposed syllables at `size`, monochrome as FreeType
+// renders them, the syllables' common box centred in the cell. Fails with
+// a message when the font lacks Hangul syllables.
+std::vector<Cell> render_syllables(const FontFile &font, int size);
+
+// Checks that the font opens and has every syllable; the message otherwise.
+std::string hangul_problem(const FontFile &font);
+
 // A replacement bitmap for one glyph of the Hangul file at one size.
 struct Correction {
   int size, glyph;
   Cell cell;
 };
 
-struct HangulFont {
-  std::array<Cell, 360> glyphs;
-  Collisions ours, source;
-};
-
-// `ks` marks the 2350 syllables of KS X 1001 (by offset from U+AC00),
-// which weigh more in every choice.
-HangulFont make_hangul(const std::string &ttf, int size, const std::vector<bool> &ks,
-                       const std::vector<Correction> &corrections);
-
-// Counts collisions of the syllables composed from a Hangul file's glyphs.
-Collisions collisions_of(const std::array<Cell, 360> &glyphs);
-
-// The correction overlay: blocks of `#`/`.` art, each under a line
-// "<size> <initial|medial|final> <variant> <jamo>".
-std::vector<Correction> read_corrections(const std::string &path);
+// The correction overlay of the seed font (overlay.txt, compiled in):
+// blocks of `#`/`.` art, each under a line "<size> <initial|medial|final>
+// <variant> <jamo>"; `name` is what messages call it.
+std::vector<Correction> read_corrections(const std::string &name);
 
 // Jamo letters by index (UTF-8), for the overlay and for messages.
 extern const std::array<const char *, 20> initial_names;
 extern const std::array<const char *, 22> medial_names;
 extern const std::array<const char *, 28> final_names;
+
+// `seed` is a font whose syllables are composites of jamo components
+// (UnDotum): its components give the partial glyphs their places.
+// The corrections apply when the font is the seed font.
+HangulFont make_hangul(const FontFile &font, const FontFile &seed, int size, const std::vector<int> &weights,
+                       const std::vector<Correction> &corrections);
+
+// Counts collisions of the syllables composed from a Hangul file's glyphs.
+Collisions collisions_of(const std::array<Cell, 360> &glyphs);
+
+// The syllable of offset s from U+AC00 composed from a Hangul set.
+Cell compose(const std::array<Cell, 360> &glyphs, int s);
 
 }  // namespace fontgen

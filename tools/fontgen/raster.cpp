@@ -21,12 +21,31 @@ FT_Library library() {
 }  // namespace
 
 void fail(const std::string &what) {
-  std::fprintf(stderr, "fontgen: %s\n", what.c_str());
+  std::fprintf(stderr, "hgl-fontgen: %s\n", what.c_str());
   std::exit(1);
 }
 
-Face::Face(const std::string &path) {
-  if (FT_New_Face(library(), path.c_str(), 0, &face_)) fail("cannot open font " + path);
+Face::Face(const FontFile &file) {
+  FT_Long index = file.index < 0 ? 0 : file.index;
+  if (FT_New_Face(library(), file.path.c_str(), index, &face_)) {
+    face_ = nullptr;
+    fail("cannot open font " + file.path + (file.index > 0 ? " face " + std::to_string(file.index) : ""));
+  }
+  if (file.index >= 0 || face_->num_faces < 2) return;
+  // Collections hold one face per language with the same Hangul; the
+  // Korean one has the Korean forms of Hanja and punctuation.
+  for (FT_Long k = 0; k < face_->num_faces; ++k) {
+    FT_Face f;
+    if (FT_New_Face(library(), file.path.c_str(), k, &f)) continue;
+    std::string name = std::string(f->family_name ? f->family_name : "") + " " + (f->style_name ? f->style_name : "");
+    bool korean = name.find(" KR") != std::string::npos || name.find("Korean") != std::string::npos;
+    if (korean) {
+      FT_Done_Face(face_);
+      face_ = f;
+      return;
+    }
+    FT_Done_Face(f);
+  }
 }
 
 Face::~Face() { FT_Done_Face(face_); }

@@ -10,10 +10,17 @@
 
 namespace fontgen {
 
+// A font file and, for a collection, which of its faces; -1 lets Face
+// choose (the first face that names itself Korean, else the first).
+struct FontFile {
+  std::string path;
+  int index = -1;
+};
+
 // One FreeType library for the run; faces are opened and closed by Face.
 class Face {
  public:
-  explicit Face(const std::string &path);
+  explicit Face(const FontFile &file);
   ~Face();
   Face(const Face &) = delete;
   Face &operator=(const Face &) = delete;

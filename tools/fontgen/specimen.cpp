@@ -1,14 +1,13 @@
-// fontgen_specimen: sheets of every glyph of the eight font files, for
-// people to look at (PNG).
-//
-//   fontgen_specimen DRIVE_DIR OUT_DIR
-//
-// Reads font16/ and font24/ under DRIVE_DIR and writes, for each size, the
+// Sheets of every glyph of the eight font files, for people to look at
+// (PNG): for each size, the
 // 360 partial glyphs, the 2350 syllables of KS X 1001 as the library
 // composes them, the Hanja, the symbols, Latin and a page of running text.
 // Positions of a file that hold no character are shaded.
 
+#include "specimen.h"
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -54,7 +53,7 @@ struct Sheet {
 std::vector<uint8_t> read_file(const std::string &path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    std::fprintf(stderr, "fontgen_specimen: cannot read %s\n", path.c_str());
+    std::fprintf(stderr, "hgl-fontgen: cannot read %s\n", path.c_str());
     std::exit(1);
   }
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -195,12 +194,10 @@ void sheets(const Fonts &f, const std::string &out) {
 
 }  // namespace
 
-int main(int argc, char **argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: fontgen_specimen DRIVE_DIR OUT_DIR\n");
-    return 2;
-  }
-  std::string drive = argv[1], out = argv[2];
+namespace fontgen {
+
+void write_specimens(const std::string &drive, const std::string &out) {
+  std::filesystem::create_directories(out);
   Fonts f16{16, read_file(drive + "/font16/HMJ.FNT"), read_file(drive + "/font16/EMJ.FNT"),
             read_file(drive + "/font16/IHANJA.FNT"), read_file(drive + "/font16/GRAPHIC.FNT")};
   Fonts f24{24, read_file(drive + "/font24/HMJ24.FNT"), read_file(drive + "/font24/EGO24.FNT"),
@@ -215,5 +212,6 @@ int main(int argc, char **argv) {
   hgl::font_store.symbol24 = f24.symbols.data();
   sheets(f16, out);
   sheets(f24, out);
-  return 0;
 }
+
+}  // namespace fontgen
