@@ -233,11 +233,11 @@ class Fit {
                 }
           }
       if (!any) return;
-      for (int k = 0; k < hangul_glyphs; ++k)
-        for (int y = 0; y < 24; ++y) {
-          uint32_t kept = glyphs_[k].rows[y] & ~drop[k].rows[y];
-          glyphs_[k].rows[y] = kept;
-        }
+      for (int k = 0; k < hangul_glyphs; ++k) {
+        Cell kept = glyphs_[k];
+        for (int y = 0; y < 24; ++y) kept.rows[y] &= ~drop[k].rows[y];
+        if (!kept.blank()) glyphs_[k] = kept;  // a jamo keeps some ink, overlap or not
+      }
     }
   }
 
@@ -275,7 +275,6 @@ class Fit {
   static constexpr long touch_ = 2, jitter_ = 2;
   std::vector<Cell> near_targets_;
 };
-
 
 // The seeds of the fit: the jamo components of a font whose syllables are
 // composites of them (UnDotum), each slot taking the component that most
