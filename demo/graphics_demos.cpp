@@ -7,7 +7,6 @@
 #include "demo/demo.h"
 #include "hgl/glyph/literal.h"
 #include "hgl/hgl.h"
-#include "hgl/video/platform.h"
 
 using namespace hgl::literals;
 
@@ -98,8 +97,8 @@ void fan(void (*ellipse)(int, int, int, int, int), int width, int height, int ha
 }
 
 void shapes_until_key(void (*draw)(Shape, int), Shape s, int &c) {
-    while (!hgl::key_pressed()) draw(s, next_colour(c));
-    hgl::wait_key();
+    while (!hg_key_pressed()) draw(s, next_colour(c));
+    hg_wait_key();
 }
 
 void scroll_view(int step_x, int step_y) {
@@ -184,10 +183,10 @@ void demo_graphics() {
     const int W = hg_max_x() + 1, H = hg_max_y() + 1, half = hg_max_x() / 2;
     hg_clear_screen(0);
     fan(hg_ellipse, W, H, half);
-    hgl::wait_key();
+    hg_wait_key();
     hg_clear_screen(0);
     fan(hg_fill_ellipse, W, H, half);
-    hgl::wait_key();
+    hg_wait_key();
     hg_clear_screen(0);
 }
 
@@ -206,10 +205,10 @@ void demo_window_graphics() {
     const int vx = hg_viewport_max_x(), vy = hg_viewport_max_y();
     hg_clear_viewport(7);
     fan(hg_wellipse, vx + 1, vy + 1, vx / 2);
-    hgl::wait_key();
+    hg_wait_key();
     hg_clear_viewport(7);
     fan(hg_wfill_ellipse, vx + 1, vy + 1, vx / 2);
-    hgl::wait_key();
+    hg_wait_key();
     hg_close_window(&w);
 }
 
@@ -224,7 +223,7 @@ void demo_pages() {
     hg_set_colour(15);
     int p = 0, x = 0, y = 0;
     int c1 = 14, c2 = 10, c3 = 13, c4 = 9;
-    while (!hgl::key_pressed()) {
+    while (!hg_key_pressed()) {
         hg_set_draw_page(0, p);
         hg_clear_screen(0);
         hg_printf16(10, 10, "현재 페이지 %2d/%2d"_johab, p + 1, n);
@@ -291,13 +290,13 @@ void demo_palette() {
         hg_fill_circle(qx + dx, qy + dy, radius, radius);
     }
     rainbow(p);
-    while (!hgl::key_pressed()) {
+    while (!hg_key_pressed()) {
         rotate(p);
         hg_set_palette(p);
     }
     hg_clear_screen(0);
     hg_set_palette(saved);
-    hgl::wait_key();
+    hg_wait_key();
 }
 
 }  // namespace demo

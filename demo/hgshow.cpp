@@ -6,7 +6,6 @@
 #include "demo/demo.h"
 #include "hgl/glyph/literal.h"
 #include "hgl/hgl.h"
-#include "hgl/video/platform.h"
 
 using namespace hgl::literals;
 
@@ -33,7 +32,7 @@ void show_title() {
     hg_wprintf16_c(64, 144, 0x010E, "비디오 메모리 : %dK"_johab, hg_display_memory_kb());
     hg_wputs16_c(90, 166, "만든이 : hgl 프로젝트"_johab, 0x010F);
     hg_wputs16_c(10, 184, "연락처 : hgl 저장소의 README.md"_johab, 0x010F);
-    hgl::wait_key();
+    hg_wait_key();
     hg_close_window(&box);
 }
 
@@ -109,7 +108,7 @@ namespace {
 uint32_t random_state = 1;
 }
 
-void seed_from_clock() { random_state = uint32_t(hgl::calendar_time() | 1); }
+void seed_from_clock() { random_state = uint32_t(hg_calendar_time() | 1); }
 
 int random_below(int n) {
     random_state = random_state * 1103515245u + 12345u;
@@ -117,17 +116,17 @@ int random_below(int n) {
 }
 
 int hgshow() {
-    hgl::console_printf("Font loading......\n");
+    hg_console_printf("Font loading......\n");
     hg_use_font_files();
     if (hg_load_fonts16("..\\font16\\HMJ.FNT", "..\\font16\\EMJ.FNT", "..\\font16\\IHANJA.FNT",
                         "..\\font16\\GRAPHIC.FNT") != 0 ||
         hg_load_fonts24("..\\font24\\HMJ24.FNT", "..\\font24\\EGO24.FNT",
                         "..\\font24\\IHANJA24.FNT", "..\\font24\\GRAPH24.FNT") != 0) {
-        hgl::console_printf("Font loading failed!!!\n");
+        hg_console_printf("Font loading failed!!!\n");
         return EXIT_FAILED;
     }
     if (hg_init(START_MODE) != 0) {
-        hgl::console_printf("VESA init failed!!!\n");
+        hg_console_printf("VESA init failed!!!\n");
         return EXIT_FAILED;
     }
     hg_set_hangul_mode(1);

@@ -8,7 +8,6 @@
 #include "demo/johab_text.h"
 #include "hgl/glyph/literal.h"
 #include "hgl/hgl.h"
-#include "hgl/video/platform.h"
 
 using namespace hgl::literals;
 
@@ -197,12 +196,12 @@ void demo_windows() {
             break;
         }
         if (result == 0) ++opened;
-        hgl::wait_ms(WINDOW_STEP_MS);
+        hg_wait_ms(WINDOW_STEP_MS);
     }
     notice("윈도우를 닫습니다!"_johab);
     while (opened > 0) {
         hg_close_window(&windows[--opened]);
-        hgl::wait_ms(WINDOW_STEP_MS);
+        hg_wait_ms(WINDOW_STEP_MS);
     }
 }
 
@@ -217,7 +216,7 @@ void demo_scroll() {
     draw_demo_lines_in_viewport(DEMO_TEXT, 24);
     for (int d : DIRECTIONS)
         hg_scroll_viewport(0, 0, hg_viewport_max_x() + 1, hg_viewport_max_y() + 1, SCROLL_STEPS, d);
-    hgl::wait_key();
+    hg_wait_key();
     hg_close_window(&w);
 }
 

@@ -419,6 +419,22 @@ int hg_viewport_max_y(void);
 void hg_scroll_screen(int x1, int y1, int x2, int y2, int steps, int direction);
 void hg_scroll_viewport(int x1, int y1, int x2, int y2, int steps, int direction);
 
+/* ---- The host's keyboard, clock and console ------------------------------ */
+
+/* For programs built on the library, beside hg_read_key. Waits for a key
+ * from the DOS console without echo and returns the byte DOS gives for it;
+ * no translation, no hotkeys. */
+int hg_wait_key(void);
+/* Nonzero when a keystroke waits; takes none. */
+int hg_key_pressed(void);
+void hg_wait_ms(unsigned long ms);
+/* Seconds since 1970 from the host's date and time, taken as UTC; 0 when
+ * the host gives no date. */
+int64_t hg_calendar_time(void);
+/* printf onto the console (DOS standard output), whole however long;
+ * returns the bytes written, or a negative number for a bad format. */
+int hg_console_printf(const char *format, ...) HG_PRINTF_LIKE(1);
+
 /* ---- Keyboard and Hangul input ------------------------------------------- */
 
 /* Key codes, as hg_read_key returns them: the ASCII byte the BIOS reports;

@@ -6,8 +6,6 @@
 //   hello --headless tour.txt      with keys and screenshots from a script
 //
 // Texts are written in UTF-8 here and become Johab while compiling.
-#include <cstdio>
-
 #include "hgl/glyph/literal.h"
 #include "hgl/hgl.h"
 #include "pc/pc.h"
@@ -39,17 +37,17 @@ const Attribute attributes[] = {
 };
 
 int program() {
-    std::puts("hello: loading the fonts");
+    hg_console_printf("hello: loading the fonts\n");
     hg_use_font_files();
     if (hg_load_fonts16("..\\font16\\HMJ.FNT", "..\\font16\\EMJ.FNT", "..\\font16\\IHANJA.FNT",
                         "..\\font16\\GRAPHIC.FNT") != 0 ||
         hg_load_fonts24("..\\font24\\HMJ24.FNT", "..\\font24\\EGO24.FNT", "..\\font24\\IHANJA24.FNT",
                         "..\\font24\\GRAPH24.FNT") != 0) {
-        std::puts("hello: the font files are missing");
+        hg_console_printf("hello: the font files are missing\n");
         return 1;
     }
     if (int rc = hg_init(1); rc != 0) {
-        std::printf("hello: no 640 x 480 256-colour mode (%d)\n", rc);
+        hg_console_printf("hello: no 640 x 480 256-colour mode (%d)\n", rc);
         return 1;
     }
     hg_clear_screen(BLUE);
@@ -102,7 +100,7 @@ int program() {
     hg_putascii24_here('!');
 
     hg_puts16_c(8, 460, "아무 키나 누르면 끝납니다. Press any key."_johab, colour(GREY, BLUE));
-    hg_read_key(0);
+    hg_wait_key();
     hg_close();
     return 0;
 }

@@ -198,12 +198,18 @@ void console_write(const char *text, size_t n) {
 }
 
 int console_printf(const char *format, ...) {
-    char small[256];
-    va_list ap, again;
+    va_list ap;
     va_start(ap, format);
+    const int n = console_vprintf(format, ap);
+    va_end(ap);
+    return n;
+}
+
+int console_vprintf(const char *format, va_list ap) {
+    char small[256];
+    va_list again;
     va_copy(again, ap);
     int n = std::vsnprintf(small, sizeof small, format, ap);
-    va_end(ap);
     if (n >= 0 && size_t(n) < sizeof small) {
         console_write(small, size_t(n));
     } else if (n >= 0) {

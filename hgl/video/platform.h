@@ -10,6 +10,7 @@
 // Nothing else in the library knows what is on the other side.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -102,6 +103,7 @@ DosTime dos_get_time();
 std::FILE *open_file(const char *dos_path);
 void console_write(const char *text, size_t n);  // int 21h 40h, handle 1
 int console_printf(const char *format, ...) __attribute__((format(printf, 1, 2)));
+int console_vprintf(const char *format, va_list ap);
 // time(): seconds since 1970 from DOS's date and time, taken as UTC; 0
 // when the host gives no date.
 int64_t calendar_time();
