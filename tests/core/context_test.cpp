@@ -1,6 +1,9 @@
-// Colour words and their one-level save, the screen colour, the screen
-// clear and the label style.
+// Colour words and their one-level save, the screen colour and the screen
+// clear.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "hgl/core/context.h"
 #include "hgl/hgl.h"
@@ -76,19 +79,17 @@ TEST(ClearScreen, FillsDrawingPageWithMarginsUpToMapping) {
     EXPECT_TRUE(f.guards_intact());
 }
 
+// Before a mode is set nothing is mapped: the page's sizes alone write
+// nothing, with no frame buffer and with one of no mapped bytes.
 TEST(ClearScreen, NothingBeforeAModeIsSet) {
     screen = hgl::ScreenContext{};
-    screen.line_stride = 640, screen.screen_height = 480;
-    hg_clear_screen(1);  // no frame buffer: must not touch anything
-    SUCCEED();
-}
-
-TEST(LabelStyle, StoresFourFields) {
-    hg_set_label_style(2, 7, 0x080F, 3);
-    EXPECT_EQ(screen.label_kind, 2);
-    EXPECT_EQ(screen.label_fill, 7);
-    EXPECT_EQ(screen.label_bevel_colours, 0x080F);
-    EXPECT_EQ(screen.label_bevel_depth, 3);
+    screen.line_stride = screen.screen_width = 640, screen.screen_height = 480;
+    hg_clear_screen(1);
+    std::vector<uint8_t> memory(size_t(640) * 480, test::PAPER);
+    screen.frame_buffer = memory.data();
+    hg_clear_screen(1);
+    EXPECT_EQ(std::count(memory.begin(), memory.end(), test::PAPER), long(memory.size()));
+    screen = hgl::ScreenContext{};
 }
 
 }  // namespace

@@ -292,13 +292,4 @@ TEST_F(TextOutput, SizeQueries) {
     EXPECT_EQ(hg_visible_max_y(), 479);
 }
 
-TEST(UiTextSize, SwitchesTheFlag) {
-    EXPECT_EQ(screen.ui_text16, 1);
-    hg_ui_text24();
-    EXPECT_EQ(screen.ui_text16, 0);
-    hg_ui_text16();
-    EXPECT_EQ(screen.ui_text16, 1);
-    screen.ui_text16 = 1;
-}
-
 }  // namespace

@@ -276,7 +276,7 @@ TEST_F(Windows, TitlePlacementFollowsTheUiTextSize) {
         SCOPED_TRACE(std::to_string(c.ui16) + " " + std::to_string(c.width) + " " +
                      std::to_string(c.length) + " " + std::to_string(c.close_box));
         paint();
-        screen.ui_text16 = c.ui16;
+        c.ui16 ? hg_ui_text16() : hg_ui_text24();
         const std::string title(size_t(c.length), 'x');
         const int h = c.ui16 ? 19 : 27;
         hg_window w{};
