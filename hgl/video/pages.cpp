@@ -16,12 +16,11 @@
 #include "hgl/core/context.h"
 #include "hgl/hgl.h"
 #include "hgl/video/platform.h"
+#include "hgl/video/vesa.h"
 
 using namespace hgl;
 
 namespace {
-
-constexpr uint16_t VBE_OK = 0x004F;
 
 int64_t memory_bytes() { return int64_t(screen.display_memory_kb) * 1024; }
 
@@ -30,16 +29,6 @@ int64_t memory_bytes() { return int64_t(screen.display_memory_kb) * 1024; }
 int clamp_int(int64_t v) { return v < INT32_MAX ? int(v) : INT32_MAX; }
 
 bool valid_page(int page) { return page >= 0 && int64_t(page) + 1 <= hg_page_count(); }
-
-RealModeRegs vbe_call(uint16_t ax, uint16_t bx, uint16_t cx = 0, uint16_t dx = 0) {
-    RealModeRegs r{};
-    r.eax = ax;
-    r.ebx = bx;
-    r.ecx = cx;
-    r.edx = dx;
-    real_mode_interrupt(0x10, r);
-    return r;
-}
 
 }  // namespace
 

@@ -31,7 +31,6 @@ uint8_t mode_info[MODE_INFO_SIZE];
 
 namespace {
 
-constexpr uint16_t VBE_OK = 0x004F;
 constexpr uint16_t USE_LINEAR_FRAME_BUFFER = 0x4000;
 
 [[maybe_unused]] constexpr uint8_t MODE_SUPPORTED = 0x01;  // the second edition looks at it
@@ -41,17 +40,6 @@ constexpr uint8_t MEMORY_MODEL_PACKED = 4;
 uint16_t word_at(const uint8_t *p, int offset) { return uint16_t(p[offset] | p[offset + 1] << 8); }
 uint32_t dword_at(const uint8_t *p, int offset) {
     return uint32_t(word_at(p, offset)) | uint32_t(word_at(p, offset + 2)) << 16;
-}
-
-// A video BIOS call with ES:DI at the transfer area.
-RealModeRegs vbe_call(uint16_t ax, uint16_t cx = 0) {
-    RealModeRegs r{};
-    r.eax = ax;
-    r.ecx = cx;
-    r.es = transfer_es();
-    r.edi = transfer_di();
-    real_mode_interrupt(0x10, r);
-    return r;
 }
 
 // Success of the information calls, which the two editions test differently.
@@ -66,7 +54,7 @@ bool info_call_ok(const RealModeRegs &r) {
 // 4F01h for one mode into mode_info; false when the BIOS refused it.
 bool read_mode_info(uint16_t mode) {
     transfer_clear(MODE_INFO_SIZE);
-    RealModeRegs r = vbe_call(0x4F01, mode);
+    RealModeRegs r = vbe_call(0x4F01, 0, mode);
     if (!info_call_ok(r)) return false;
     transfer_read(0, mode_info, MODE_INFO_SIZE);
     return true;
@@ -79,16 +67,24 @@ bool is_256_colour_mode(uint8_t attributes_needed) {
 }
 
 int set_mode_linear(uint16_t mode) {
-    RealModeRegs r{};
-    r.eax = 0x4F02;
-    r.ebx = uint16_t(mode + USE_LINEAR_FRAME_BUFFER);
-    real_mode_interrupt(0x10, r);
-    return lo16(r.eax) == VBE_OK ? 0 : -3;
+    return lo16(vbe_call(0x4F02, uint16_t(mode + USE_LINEAR_FRAME_BUFFER)).eax) == VBE_OK ? 0 : -3;
 }
 
 uint8_t *map_frame_buffer() { return map_physical(dword_at(mode_info, 0x28), FRAME_BUFFER_MAPPING); }
 
 }  // namespace
+
+RealModeRegs vbe_call(uint16_t ax, uint16_t bx, uint16_t cx, uint16_t dx) {
+    RealModeRegs r{};
+    r.eax = ax;
+    r.ebx = bx;
+    r.ecx = cx;
+    r.edx = dx;
+    r.es = transfer_es();
+    r.edi = transfer_di();
+    real_mode_interrupt(0x10, r);
+    return r;
+}
 
 int detect_vbe() {
     transfer_clear(CONTROLLER_INFO_SIZE);

@@ -3,7 +3,16 @@
 
 #include <cstdint>
 
+#include "hgl/video/platform.h"
+
 namespace hgl {
+
+// What every VBE function leaves in AX when it did what was asked.
+constexpr uint16_t VBE_OK = 0x004F;
+
+// A video BIOS call (int 10h) with these registers and ES:DI at the
+// transfer area, which the information calls fill; the registers after it.
+RealModeRegs vbe_call(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0);
 
 // The controller's 4F00h answer (VbeInfoBlock) and the 4F01h answer for
 // the mode last examined (ModeInfoBlock), as the BIOS left them.
