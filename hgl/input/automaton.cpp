@@ -16,7 +16,7 @@
 
 namespace hgl {
 
-ComposeState compose{};
+ComposeState composition{};
 
 namespace {
 
@@ -148,8 +148,8 @@ constexpr uint16_t with_initial(uint16_t code, int index) { return uint16_t((cod
 constexpr uint16_t with_vowel(uint16_t code, int index) { return uint16_t((code & 0xFC1F) | index << 5); }
 constexpr uint16_t with_final(uint16_t code, int index) { return uint16_t((code & 0xFFE0) | index); }
 
-uint16_t base_code() { return composing() ? compose.history[compose.history_count - 1].code : EMPTY_SYLLABLE; }
-uint16_t previous_key() { return composing() ? compose.history[compose.history_count - 1].key : 0; }
+uint16_t base_code() { return composing() ? composition.history[composition.history_count - 1].code : EMPTY_SYLLABLE; }
+uint16_t previous_key() { return composing() ? composition.history[composition.history_count - 1].key : 0; }
 
 // The next state, and in letter the key or the letter it combined into.
 // A state a move table does not know (a syllable already finished, or one
@@ -157,8 +157,8 @@ uint16_t previous_key() { return composing() ? compose.history[compose.history_c
 template <size_t States>
 int next_state(const Move (&moves)[States][3], int column, int misfit, uint16_t key, uint16_t &letter) {
     letter = key;
-    if (compose.state < 0 || size_t(compose.state) >= States) return misfit;
-    const Move &m = moves[compose.state][column];
+    if (composition.state < 0 || size_t(composition.state) >= States) return misfit;
+    const Move &m = moves[composition.state][column];
     if (m.rules.empty()) return m.to;
     int combined = combine(m.rules, previous_key(), key);
     if (!combined) return misfit;
@@ -167,23 +167,23 @@ int next_state(const Move (&moves)[States][3], int column, int misfit, uint16_t 
 }
 
 void push_refeed(uint16_t key) {
-    if (compose.refeed_count < REFEED_SLOTS) compose.refeed[compose.refeed_count++] = key;
+    if (composition.refeed_count < REFEED_SLOTS) composition.refeed[composition.refeed_count++] = key;
 }
 
 int finish(int state) {
-    compose.state = int16_t(state);
+    composition.state = int16_t(state);
     return 1;
 }
 
 // Neither layout builds a syllable of more keys than the history holds; one
 // begun under the other layout might, and is finished instead.
 int absorb(int state, uint16_t key, uint16_t code) {
-    if (compose.history_count == HISTORY_SLOTS) {
+    if (composition.history_count == HISTORY_SLOTS) {
         push_refeed(key);
         return finish(THREE_SET_MISFIT);
     }
-    compose.history[compose.history_count++] = {int16_t(state), key, code};
-    compose.state = int16_t(state);
+    composition.history[composition.history_count++] = {int16_t(state), key, code};
+    composition.state = int16_t(state);
     return 0;
 }
 
@@ -215,7 +215,7 @@ int hg_feed_two_set(uint16_t key) {
         uint16_t previous = previous_key();
         push_refeed(key);
         push_refeed(previous);
-        if (composing()) --compose.history_count;
+        if (composing()) --composition.history_count;
         return finish(state);
     }
     default:
@@ -248,29 +248,29 @@ int hg_feed_jamo(uint16_t key) {
     return keyboard.layout == 1 ? hg_feed_three_set(key) : hg_feed_two_set(key);
 }
 
-uint16_t hg_compose_code(void) { return composing() ? compose.history[compose.history_count - 1].code : 0; }
+uint16_t hg_compose_code(void) { return composing() ? composition.history[composition.history_count - 1].code : 0; }
 
 void hg_compose_backspace(void) {
     if (!composing()) return;
-    --compose.history_count;
-    compose.state = composing() ? compose.history[compose.history_count - 1].state : 0;
+    --composition.history_count;
+    composition.state = composing() ? composition.history[composition.history_count - 1].state : 0;
 }
 
 void hg_compose_restart(void) {
-    compose.state = 0;
-    compose.history_count = 0;
+    composition.state = 0;
+    composition.history_count = 0;
     // Taken off the stack before feeding: the carried keys always fit an
     // empty syllable, but if the layout changed in between and one does
     // not, what it pushes waits for the next restart instead of being fed
     // again here.
     uint16_t keys[REFEED_SLOTS];
     int n = 0;
-    while (compose.refeed_count > 0) keys[n++] = compose.refeed[--compose.refeed_count];
+    while (composition.refeed_count > 0) keys[n++] = composition.refeed[--composition.refeed_count];
     for (int i = 0; i < n; ++i) hg_feed_jamo(keys[i]);
 }
 
 void hg_compose_reset(void) {
-    compose.state = 0;
-    compose.history_count = 0;
-    compose.refeed_count = 0;
+    composition.state = 0;
+    composition.history_count = 0;
+    composition.refeed_count = 0;
 }

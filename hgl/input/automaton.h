@@ -33,8 +33,8 @@ struct ComposeState {
     int16_t refeed_count;
 };
 
-extern ComposeState compose;
+extern ComposeState composition;
 
-inline bool composing() { return compose.history_count > 0; }
+inline bool composing() { return composition.history_count > 0; }
 
 }  // namespace hgl

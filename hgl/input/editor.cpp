@@ -261,7 +261,7 @@ int hg_read_hangul_key(int x, int y, int flags, uint16_t *code, uint16_t cell) {
                 result = was_composing ? HANGUL_KEY_CHANGED : HANGUL_KEY_STARTED;
             } else {
                 result = HANGUL_KEY_FINISHED;
-                if (compose.refeed_count > 0) {
+                if (composition.refeed_count > 0) {
                     next_syllable_waiting = true;
                     hg_compose_restart();
                 } else {
@@ -298,7 +298,7 @@ public:
         }
         hide_cursor();
         edit = outer_;
-        compose = outer_compose_;
+        composition = outer_compose_;
         next_syllable_waiting = outer_waiting_;
     }
     EditorScope(const EditorScope &) = delete;
@@ -306,7 +306,7 @@ public:
 
 private:
     const EditBuffer outer_ = edit;
-    const ComposeState outer_compose_ = compose;
+    const ComposeState outer_compose_ = composition;
     const bool outer_waiting_ = next_syllable_waiting;
 };
 

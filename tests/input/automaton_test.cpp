@@ -241,15 +241,15 @@ TEST_F(Automaton, BytesThatAreNoLetterChangeNothing) {
                 hg_use_two_set_layout();
                 type(start);
                 if (layout) hg_use_three_set_layout(); else hg_use_two_set_layout();
-                const hgl::ComposeState before = hgl::compose;
+                const hgl::ComposeState before = hgl::composition;
                 int r = hg_feed_jamo(uint16_t(b));
                 if (letter) {
                     EXPECT_NE(r, -1);
                 } else {
                     EXPECT_EQ(r, -1);
-                    EXPECT_EQ(hgl::compose.state, before.state);
-                    EXPECT_EQ(hgl::compose.history_count, before.history_count);
-                    EXPECT_EQ(hgl::compose.refeed_count, before.refeed_count);
+                    EXPECT_EQ(hgl::composition.state, before.state);
+                    EXPECT_EQ(hgl::composition.history_count, before.history_count);
+                    EXPECT_EQ(hgl::composition.refeed_count, before.refeed_count);
                     EXPECT_EQ(hg_compose_code(), *start ? J(U'가') : 0);
                 }
             }
@@ -276,10 +276,10 @@ TEST_F(Automaton, AnyKeysUnderEitherLayoutStayInBounds) {
             uint16_t key = uint16_t(rng() % 4 ? LETTERS[rng() % sizeof LETTERS] : 0x80 + rng() % 0x80);
             if (hg_feed_jamo(key) == 1) hg_compose_restart();
         }
-        ASSERT_GE(hgl::compose.history_count, 0);
-        ASSERT_LE(hgl::compose.history_count, hgl::HISTORY_SLOTS);
-        ASSERT_GE(hgl::compose.refeed_count, 0);
-        ASSERT_LE(hgl::compose.refeed_count, hgl::REFEED_SLOTS);
+        ASSERT_GE(hgl::composition.history_count, 0);
+        ASSERT_LE(hgl::composition.history_count, hgl::HISTORY_SLOTS);
+        ASSERT_GE(hgl::composition.refeed_count, 0);
+        ASSERT_LE(hgl::composition.refeed_count, hgl::REFEED_SLOTS);
         uint16_t code = hg_compose_code();
         ASSERT_TRUE(code == 0 || (code & 0x8000)) << std::hex << code;
     }
