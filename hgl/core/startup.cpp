@@ -4,20 +4,13 @@
 #include "hgl/core/context.h"
 #include "hgl/core/fonts.h"
 #include "hgl/hgl.h"
+#include "hgl/input/keys.h"
 #include "hgl/text/windows.h"
 #include "hgl/video/backends.h"
 #include "hgl/video/platform.h"
 #include "hgl/video/vesa.h"
 
 namespace hgl {
-
-uint16_t keyboard_bios(int command) {
-    switch (command) {
-    case KEY_READ: return bios_read_key();
-    case KEY_SHIFT_STATE: return bios_shift_flags();
-    default: return 0;
-    }
-}
 
 namespace {
 

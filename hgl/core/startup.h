@@ -1,5 +1,4 @@
-// Start-up and shutdown: the resolution table and the keyboard service
-// that start-up installs.
+// Start-up and shutdown: the resolution table.
 #pragma once
 
 #include <cstdint>
@@ -27,8 +26,5 @@ constexpr Resolution resolutions[] = {
     {0, 0},       // 11
 };
 static_assert(sizeof resolutions / sizeof resolutions[0] == 12);
-
-// The keyboard BIOS (int 16h) as a key service: KEY_READ or KEY_SHIFT_STATE.
-uint16_t keyboard_bios(int command);
 
 }  // namespace hgl

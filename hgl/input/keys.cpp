@@ -9,13 +9,20 @@
 #include "hgl/input/keys.h"
 
 #include "hgl/core/context.h"
-#include "hgl/core/startup.h"
 #include "hgl/input/layouts.h"
 #include "hgl/video/platform.h"
 
 namespace hgl {
 
 KeyboardState keyboard;
+
+uint16_t keyboard_bios(int command) {
+    switch (command) {
+    case KEY_READ: return bios_read_key();
+    case KEY_SHIFT_STATE: return bios_shift_flags();
+    default: return 0;
+    }
+}
 
 namespace {
 

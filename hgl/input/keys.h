@@ -22,4 +22,8 @@ struct KeyboardState {
 
 extern KeyboardState keyboard;
 
+// The keyboard BIOS (int 16h) as a key service: KEY_READ or KEY_SHIFT_STATE.
+// Start-up installs it in the first edition; the second calls it directly.
+uint16_t keyboard_bios(int command);
+
 }  // namespace hgl

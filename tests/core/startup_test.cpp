@@ -6,6 +6,7 @@
 #include "hgl/core/context.h"
 #include "hgl/core/startup.h"
 #include "hgl/hgl.h"
+#include "hgl/input/keys.h"
 #include "hgl/video/backends.h"
 #include "tests/video/machine_fixture.h"
 
