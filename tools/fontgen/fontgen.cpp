@@ -329,8 +329,10 @@ int main(int argc, char **argv) {
     }
     std::ofstream(tmp / "report.txt") << report.str();
     std::ofstream(tmp / "complete") << "";
+    // One entry is kept: the last run's, which the next unchanged run needs.
     std::error_code ec;
-    fs::remove_all(cached, ec);
+    for (const auto &e : fs::directory_iterator(cache, ec))
+      if (e.path() != tmp) fs::remove_all(e.path(), ec);
     fs::rename(tmp, cached, ec);
     if (ec) fs::remove_all(tmp, ec);
   }
