@@ -28,7 +28,7 @@
 extern "C" {
 int hgl_page_open(const char *codes);
 int hgl_page_next_event(char *code, int size);
-void hgl_page_present(const uint8_t *rgba, int width, int height);
+void hgl_page_present(const uint32_t *rgba, int width, int height, int first_row, int end_row);
 void hgl_page_frame();
 void hgl_page_waiting();
 void hgl_page_ended(int status);
@@ -41,8 +41,9 @@ namespace {
 // The event kinds of the page's queue.
 constexpr int KEY_UP = 0, KEY_REPEAT = 3, FOCUS_LOST = 4;  // 1: a key goes down
 
-// A machine frame of the 70 Hz modes: the retrace comes once in each.
-constexpr uint64_t MACHINE_FRAME_US = 1'000'000 / 70;
+// An ImageData's pixels: bytes R, G, B, A, which a little-endian word
+// (WebAssembly's) holds as 0xAABBGGRR.
+constexpr PixelLayout CANVAS_LAYOUT{0, 8, 16, 0xFF000000u};
 // How far the program may poll ahead of the wall clock before it sleeps.
 constexpr uint64_t AHEAD_US = 4'000;
 // The page's own frame: presents outside retrace waits, and the longest a
@@ -79,7 +80,7 @@ public:
             // Machine time only: a jump to the wall clock could land past
             // the retrace, which is a few dozen microseconds long. A new
             // machine frame is shown when the page shows its next.
-            uint64_t frame = m.now_us() / MACHINE_FRAME_US;
+            uint64_t frame = machine_frame(m.now_us());
             if (frame != frame_) {
                 frame_ = frame;
                 present();
@@ -138,31 +139,23 @@ private:
 
     void present() {
         last_present_ms_ = emscripten_get_now();
-        // While the picture stays, the page keeps the one it has.
-        if (!picture_.changed(*machine_)) return;
-        int w = 0, h = 0;
-        std::string rgb = screen_rgb(*machine_, font_, &w, &h);
-        if (w <= 0 || h <= 0) return;
-        rgba_.resize(size_t(w) * size_t(h) * 4);
-        const uint8_t *in = reinterpret_cast<const uint8_t *>(rgb.data());
-        uint8_t *out = rgba_.data();
-        for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i, in += 3, out += 4) {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-            out[3] = 0xFF;
-        }
-        hgl_page_present(rgba_.data(), w, h);
+        // While the picture stays, the page keeps the one it has; when a few
+        // rows change, only those are converted and put.
+        picture_.take(*machine_, font_);
+        if (!picture_.has_changes()) return;
+        int first = picture_.first_changed(), end = picture_.end_changed();
+        picture_.convert(rgba_, CANVAS_LAYOUT);
+        hgl_page_present(rgba_.data(), picture_.width(), picture_.height(), first, end);
     }
 
     Machine *machine_ = nullptr;
     std::vector<uint8_t> font_;
-    std::vector<uint8_t> rgba_;
+    std::vector<uint32_t> rgba_;  // the canvas's pixels, as its ImageData holds them
     double wall_start_ms_ = 0, last_yield_ms_ = 0, last_present_ms_ = 0;
     double last_retrace_present_ms_ = -1e9;
     uint64_t machine_start_us_ = 0;
     uint64_t frame_ = 0;  // the machine frame shown last by a retrace wait
-    PictureWatch picture_;  // of the picture on the page
+    Picture picture_;  // as the page shows it
     std::optional<KeyboardState> keyboard_;  // from start on
 };
 

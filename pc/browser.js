@@ -12,6 +12,7 @@ mergeInto(LibraryManager.library, {
     codes: null,  // the codes the PC keyboard has: the page keeps none of them
     events: [],   // [kind, code]: 1 down, 3 repeat, 0 up, 4 focus lost
     waiting: false,  // the program looks for a key, and has every one given
+    frames: 0,       // pictures put on the canvas
   },
 
   hgl_page_open__deps: ['$hglPage'],
@@ -40,6 +41,8 @@ mergeInto(LibraryManager.library, {
     // For whoever types on the page by program, as the headless front-end
     // does: the next key when the program is ready for it.
     Module['waitingForKey'] = function () { return page.waiting; };
+    // For whoever measures the page: the frames it has put.
+    Module['framesShown'] = function () { return page.frames; };
     return 1;
   },
 
@@ -57,17 +60,27 @@ mergeInto(LibraryManager.library, {
     return e[0];
   },
 
+  // The picture's pixels stay in the program's memory, and the ImageData
+  // is a view of them: a frame is one put of the rows that changed, with
+  // no copy on this side. A grown memory leaves the old view detached.
   hgl_page_present__deps: ['$hglPage'],
-  hgl_page_present: function (rgba, width, height) {
+  hgl_page_present: function (rgba, width, height, first, end) {
     var page = hglPage;
-    if (page.canvas.width !== width || page.canvas.height !== height || !page.image) {
+    if (page.canvas.width !== width || page.canvas.height !== height) {
       page.canvas.width = width;
       page.canvas.height = height;
-      page.image = page.context.createImageData(width, height);
+      page.image = null;
+      first = 0;
+      end = height;
       if (Module['onScreenSize']) Module['onScreenSize'](width, height);
     }
-    page.image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
-    page.context.putImageData(page.image, 0, 0);
+    if (!page.image || page.image.data.buffer !== HEAPU8.buffer ||
+        page.image.data.byteOffset !== rgba) {
+      page.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                                 width, height);
+    }
+    page.context.putImageData(page.image, 0, 0, 0, first, width, end - first);
+    ++page.frames;
   },
 
   // Returns at the page's next animation frame; a hidden page has none, so

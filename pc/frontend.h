@@ -20,14 +20,26 @@ public:
     virtual int finish(int status) { return status; }
 };
 
+// The card's frames (the 70 Hz modes), for front-ends that show the
+// picture in step with a program's retrace waits: the frame that machine
+// time now_us lies in, and how long until the next vertical retrace begins.
+uint64_t machine_frame(uint64_t now_us);
+uint64_t us_until_retrace(uint64_t now_us);
+
+// The status a program on the virtual PC ends with when it has no window to
+// show itself in (as sysexits' "service unavailable"): scripts fall back to
+// a headless run on it.
+constexpr int EXIT_NO_WINDOW = 69;
+
 // Keys from a script (a file, or "-" for standard input). Returns nullptr
 // with *error set when the script cannot be read or has an error.
 std::unique_ptr<Frontend> open_headless(const std::string &script, std::string *error);
 
-// An SDL2 window titled title, scale 0 = the largest that fits 640 x 480 on
-// the display.
-// nullptr with *error set when there is no display or no window support.
-std::unique_ptr<Frontend> open_window(const std::string &title, int scale, std::string *error);
+// An SDL2 window titled after the program (name) and what it shows; scale
+// 0 = the largest whole scale that fits the screen, N = N as long as that
+// fits. nullptr with *error set when there is no display, or only one that
+// shows no window (SDL's offscreen and dummy drivers).
+std::unique_ptr<Frontend> open_window(const std::string &name, int scale, std::string *error);
 
 // The canvas and keyboard of the web page (the browser build). nullptr with
 // *error set when the page has no canvas.

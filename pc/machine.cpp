@@ -244,7 +244,11 @@ size_t Machine::vram_size() const { return impl_->vram_size; }
 
 const uint8_t *Machine::dac() const { return impl_->dac; }
 
-Display Machine::display() const { return impl_->display; }
+Display Machine::display() const {
+    Display d = impl_->display;
+    d.bits_per_pixel = d.graphics ? impl_->bits_per_pixel : 0;
+    return d;
+}
 
 std::string Machine::picture_rgb(int *width, int *height) const {
     return vbe_picture_rgb(*impl_, width, height);

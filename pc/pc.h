@@ -69,6 +69,7 @@ struct Display {
     int width = 0, height = 0;
     int line_length = 0;    // logical scan line, pixels (= bytes at 8 bpp)
     int start_x = 0, start_y = 0;
+    int bits_per_pixel = 0;  // 8 or 16 in the graphics modes
 };
 
 // Why the machine calls its front-end: the program is polling or waiting.

@@ -201,19 +201,21 @@ int run(int argc, char **argv, int (*program)()) {
         // The page keeps the machine's own clock in step with the wall clock.
         config.clock = Clock::Virtual;
         frontend = open_browser(&error);
+        if (!frontend) {
+            std::fprintf(stderr, "%s: %s\n", name.c_str(), error.c_str());
+            return EXIT_USAGE;
+        }
 #else
         config.clock = Clock::Real;
         frontend = open_window(name, o.scale, &error);
-#endif
         if (!frontend) {
             std::fprintf(stderr,
-                         "%s: cannot open a window: %s\n"
-                         "Run it headless with a script of keys instead:\n"
-                         "  %s --headless SCRIPT   (SCRIPT a file, or - for standard input;"
-                         " see --help)\n",
-                         name.c_str(), error.c_str(), name.c_str());
-            return EXIT_USAGE;
+                         "%s: cannot open a window: %s; run it headless with --headless SCRIPT "
+                         "(see --help), or the demo's tour with ./scripts/run\n",
+                         name.c_str(), error.c_str());
+            return EXIT_NO_WINDOW;
         }
+#endif
     }
 
     Machine machine(config);

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 
+#include "pc/frontend.h"
 #include "pc/machine_c.h"
 
 namespace pc {
@@ -85,6 +86,20 @@ uint8_t input_status(uint64_t now_us) {
     if (line >= RETRACE_FIRST && line < RETRACE_FIRST + RETRACE_LINES) status |= 0x08;
     return status;
 }
+
+}  // namespace
+
+uint64_t machine_frame(uint64_t now_us) { return now_us * FRAMES_PER_S / 1000000; }
+
+uint64_t us_until_retrace(uint64_t now_us) {
+    // In millionths of a frame, as input_status counts.
+    const uint64_t first = (RETRACE_FIRST * 1000000 + LINES - 1) / LINES;
+    uint64_t in_frame = now_us * FRAMES_PER_S % 1000000;
+    uint64_t ahead = in_frame < first ? first - in_frame : 1000000 - in_frame + first;
+    return ahead / FRAMES_PER_S;
+}
+
+namespace {
 
 uint8_t read_dac_data(Machine::Impl &m) {
     uint8_t v = m.dac[3 * m.dac_read_index + m.dac_read_component];
