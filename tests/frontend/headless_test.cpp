@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hgl/video/platform.h"
+#include "pc/frontend.h"
 #include "pc/pc.h"
 #include "pc/png.h"
 
@@ -426,10 +427,11 @@ TEST_F(Headless, WithoutADisplayTheRunSaysHowToRunHeadless) {
     std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    EXPECT_EQ(run_args({"prog"}, key_reader), 2);
+    EXPECT_EQ(run_args({"prog"}, key_reader), pc::EXIT_NO_WINDOW);
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
     if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
-    EXPECT_NE(err.find("prog --headless SCRIPT"), std::string::npos) << err;
+    EXPECT_NE(err.find("prog: cannot open a window"), std::string::npos) << err;
+    EXPECT_NE(err.find("--headless SCRIPT"), std::string::npos) << err;
     EXPECT_FALSE(program_ran);
 }
 

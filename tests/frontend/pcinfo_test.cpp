@@ -22,8 +22,8 @@
 #include "pc/png.h"
 
 #ifdef HGL_TEST_WINDOW
-// xclose.cpp: whether a window titled title is up, closing it when send.
-bool x_close_window(const char *display, const char *title, bool send);
+#include "xvfb.h"
+#include "xwindow.h"
 #endif
 
 namespace {
@@ -129,84 +129,9 @@ bool on_path(const char *tool) {
 }
 
 
-// A child process of this test, ended and reaped when it goes.
-struct Child {
-    pid_t pid = -1;
-    ~Child() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    // Its exit status within the time, or -1.
-    int wait_exit(std::chrono::milliseconds limit) {
-        auto end = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            int s = 0;
-            if (waitpid(pid, &s, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(s) ? WEXITSTATUS(s) : -1;
-            }
-            if (std::chrono::steady_clock::now() > end) return -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-};
-
-// An X display of its own, so tests can run side by side.
-bool start_xvfb(Child *x, std::string *display) {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    x->pid = fork();
-    if (x->pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGTERM);  // never outlive a test that died
-        close(fds[0]);
-        int quiet = open("/dev/null", O_WRONLY);
-        dup2(quiet, 1);
-        dup2(quiet, 2);
-        std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
-               "-nolisten", "tcp", static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    char c;
-    while (poll(&p, 1, 10000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    *display = ":" + number;
-    return !number.empty();
-}
-
-// The window's picture through xwd: 24-bit TrueColor ZPixmap, 32 bits a pixel.
-bool capture(const std::string &display, const std::string &file, int *w, int *h,
-             std::vector<uint8_t> *rgb) {
-    if (shell("DISPLAY=" + display + " xwd -name pcinfo -silent -out " + file + " 2>/dev/null"))
-        return false;
-    std::string d = slurp(file);
-    if (d.size() < 100) return false;
-    auto field = [&](int i) {
-        const auto *b = reinterpret_cast<const uint8_t *>(d.data()) + 4 * i;
-        return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3];
-    };
-    uint32_t header = field(0), format = field(2), width = field(4), height = field(5);
-    uint32_t byte_order = field(7), bpp = field(11), line = field(12), ncolors = field(19);
-    if (format != 2 || bpp != 32) return false;
-    size_t at = header + size_t(ncolors) * 12;
-    if (d.size() < at + size_t(line) * height) return false;
-    rgb->resize(size_t(width) * height * 3);
-    for (uint32_t y = 0; y < height; ++y)
-        for (uint32_t x = 0; x < width; ++x) {
-            const auto *p = reinterpret_cast<const uint8_t *>(d.data()) + at + y * line + x * 4;
-            uint32_t v = byte_order == 0 ? uint32_t(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24)
-                                         : uint32_t(p[3] | p[2] << 8 | p[1] << 16 | p[0] << 24);
-            uint8_t *o = &(*rgb)[(size_t(y) * width + x) * 3];
-            o[0] = uint8_t(v >> 16), o[1] = uint8_t(v >> 8), o[2] = uint8_t(v);
-        }
-    *w = int(width);
-    *h = int(height);
-    return true;
+// The window's picture, and its size.
+bool capture(const std::string &display, int *w, int *h, std::vector<uint8_t> *rgb) {
+    return x_window_picture(display.c_str(), "pcinfo", w, h, rgb);
 }
 
 // pcinfo in a window on that display, its output to a file.
@@ -230,13 +155,13 @@ void start_in_window(Child *program, const std::string &display, const std::stri
 
 // Waits until the window is 640 x 480 and shows want; *wrong counts the
 // bytes that differ in the last capture (-1: no capture of that size).
-void shows_pattern(const std::string &display, const std::string &file,
-                   const std::vector<uint8_t> &want, int *w, int *h, int *wrong) {
+void shows_pattern(const std::string &display, const std::vector<uint8_t> &want, int *w, int *h,
+                   int *wrong) {
     std::vector<uint8_t> got;
     *wrong = -1;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < end) {
-        if (capture(display, file, w, h, &got) && *w == W && *h == H) {
+        if (capture(display, w, h, &got) && *w == W && *h == H) {
             *wrong = 0;
             for (size_t i = 0; i < got.size(); ++i) *wrong += got[i] != want[i];
             if (*wrong == 0) return;
@@ -247,22 +172,21 @@ void shows_pattern(const std::string &display, const std::string &file,
 
 TEST_F(Pcinfo, WindowShowsThePictureTakesKeysAndCloses) {
     if (!on_path("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
-    ASSERT_TRUE(on_path("xwd") && on_path("xdotool"))
-        << "scripts/deps installs x11-apps and xdotool";
+    ASSERT_TRUE(on_path("xdotool")) << "scripts/deps installs xdotool";
     std::vector<uint8_t> want;
     std::string dac;
     headless_reference(&want, &dac);
 
     Child x;
     std::string display;
-    ASSERT_TRUE(start_xvfb(&x, &display)) << "Xvfb did not start";
+    ASSERT_TRUE(start_xvfb(&x, "1024x768x24", &display)) << "Xvfb did not start";
 
     Child program;
     std::string out = path("window_out.txt");
     start_in_window(&program, display, out);
 
     int w = 0, h = 0, wrong = -1;
-    shows_pattern(display, path("window.xwd"), want, &w, &h, &wrong);
+    shows_pattern(display, want, &w, &h, &wrong);
     EXPECT_EQ(w, W);
     EXPECT_EQ(h, H);
     EXPECT_EQ(wrong, 0) << "bytes of the window's picture unlike the headless shot";
@@ -285,7 +209,7 @@ TEST_F(Pcinfo, WindowShowsThePictureTakesKeysAndCloses) {
     for (int i = 0; i < 100 && x_close_window(display.c_str(), "pcinfo", false); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the last one's going
     start_in_window(&program, display, out);
-    shows_pattern(display, path("window.xwd"), want, &w, &h, &wrong);
+    shows_pattern(display, want, &w, &h, &wrong);
     EXPECT_EQ(wrong, 0) << "the second run's window never showed the pattern";
     EXPECT_TRUE(x_close_window(display.c_str(), "pcinfo", true)) << "no window to close";
     EXPECT_EQ(program.wait_exit(std::chrono::seconds(10)), 0) << slurp(out);
