@@ -90,6 +90,11 @@ struct Machine::Impl {
     uint8_t dac_read_index = 0, dac_write_index = 0;
     int dac_read_component = 0, dac_write_component = 0;
     bool dac_state_read = false;  // the last index set was the read index
+    // Input status, in real time: when the last read was, whether it found
+    // the retrace, and whether the next one reports a pulse no read saw.
+    uint64_t status_read_us = 0;
+    bool status_read_retrace = true;
+    bool replay_retrace = false;
 
     // Keyboard: the shift flags each ring slot's key was typed with, and
     // keys pushed while the ring was full.

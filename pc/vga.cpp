@@ -87,15 +87,56 @@ uint8_t input_status(uint64_t now_us) {
     return status;
 }
 
+// The pulse in millionths of a frame, as input_status finds it.
+constexpr uint64_t PULSE_FIRST = (RETRACE_FIRST * 1000000 + LINES - 1) / LINES;
+constexpr uint64_t PULSE_END = ((RETRACE_FIRST + RETRACE_LINES) * 1000000 + LINES - 1) / LINES;
+
+// Whether a whole retrace pulse lies between two reads, at machine times
+// last_us and now_us.
+bool pulse_between(uint64_t last_us, uint64_t now_us) {
+    uint64_t now = now_us * FRAMES_PER_S, in_frame = now % 1000000;
+    if (in_frame < PULSE_END) {
+        if (now < 1000000 + in_frame) return false;  // the first frame's is still to come
+        now -= 1000000;                              // the last frame's pulse
+    }
+    uint64_t start = now - now % 1000000 + PULSE_FIRST;
+    return last_us * FRAMES_PER_S < start && start + (PULSE_END - PULSE_FIRST) <= now_us * FRAMES_PER_S;
+}
+
+// In real time the host may take the processor from a program that polls
+// the port for longer than a retrace pulse lasts, which no DOS machine does
+// to it. So when a read finds that a whole pulse went by since the read
+// before, which found none (the program was waiting for it), and that not
+// long ago, the pulse is reported all the same: the display shown on this
+// read, the retrace on the next, so that a wait for either returns as it
+// would have.
+constexpr uint64_t LONGEST_HOLD_US = 50'000;
+
+uint8_t status_in_real_time(Machine::Impl &m) {
+    uint64_t now = m.now_us(), last = m.status_read_us;
+    bool waiting = !m.status_read_retrace;
+    m.status_read_us = now;
+    uint8_t status;
+    if (m.replay_retrace) {
+        m.replay_retrace = false;
+        status = 0x09;
+    } else if (waiting && now - last < LONGEST_HOLD_US && pulse_between(last, now)) {
+        m.replay_retrace = true;
+        status = 0x00;
+    } else {
+        status = input_status(now);
+    }
+    m.status_read_retrace = status & 0x08;
+    return status;
+}
+
 }  // namespace
 
 uint64_t machine_frame(uint64_t now_us) { return now_us * FRAMES_PER_S / 1000000; }
 
 uint64_t us_until_retrace(uint64_t now_us) {
-    // In millionths of a frame, as input_status counts.
-    const uint64_t first = (RETRACE_FIRST * 1000000 + LINES - 1) / LINES;
     uint64_t in_frame = now_us * FRAMES_PER_S % 1000000;
-    uint64_t ahead = in_frame < first ? first - in_frame : 1000000 - in_frame + first;
+    uint64_t ahead = in_frame < PULSE_FIRST ? PULSE_FIRST - in_frame : 1000000 - in_frame + PULSE_FIRST;
     return ahead / FRAMES_PER_S;
 }
 
@@ -131,7 +172,7 @@ uint8_t vga_port_in(Machine::Impl &m, uint16_t port) {
     case 0x3C9: return read_dac_data(m);
     case 0x3DA:
         m.poll(Poll::Retrace, STATUS_POLL_US);
-        return input_status(m.now_us());
+        return m.config.clock == Clock::Real ? status_in_real_time(m) : input_status(m.now_us());
     default: return 0xFF;
     }
 }
