@@ -5,11 +5,17 @@
 // at a time as the library polls for them, and when they run out Esc
 // follows until every screen has returned.
 //
+// Hotkeys registered on keys the screens read run handlers that call the
+// library back from inside its key reads (editing the buffer, nesting
+// windows and editors); the automaton, the key translation and the
+// editor's key step and cursor are also driven on their own.
+//
 // Checked after each input: the edit buffer is zero-ended within its
 // capacity and never ends on half a two-byte character; a selection window
-// or menu leaves the page as it found it; no viewport and no saved area is
-// left behind.
+// or menu leaves the page as it found it (unless a hotkey drew on it); no
+// viewport and no saved area is left behind.
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "fuzz/harness.h"
@@ -95,6 +101,112 @@ void check_buffer(const char *buffer, int size) {
         }
 }
 
+// Hotkeys. Their handler runs inside the library's key reads and may call
+// any public function: here it edits the running editor's buffer, opens
+// windows and editors of its own, switches modes and layouts, pushes keys
+// and takes hotkeys away, each chosen by the input.
+constexpr uint16_t hotkey_keys[] = {0x13B /* F1 */, 0x13C /* F2 */, HG_KEY_F9, HG_KEY_F6,
+                                    0x0D /* Enter */, 'a', 'r', HG_KEY_LSHIFT_SPACE};
+int hotkey_depth = 0;
+int hotkey_calls = 0;  // handlers run during this input; they may draw
+
+void check_buffer(const char *buffer, int size);
+void line_editor(Reader &in);
+
+void hotkey() {
+    Reader &in = *feeder.in;
+    // Handlers that open editors whose keys run handlers: a few deep.
+    ++hotkey_calls;
+    if (hotkey_depth >= 3) return;
+    ++hotkey_depth;
+    switch (in.u8() % 16) {
+    case 0:
+    case 1: hg_edit_delete(); break;
+    case 2: hg_edit_insert(in.u8()); break;
+    case 3: hg_edit_insert(uint16_t(0x8000 | in.u16())); break;
+    case 4: hg_edit_insert(in.u16()); break;
+    case 5: {
+        const uint16_t list[3] = {in.u16(), in.u16(), 0x8861};
+        (void)(in.flag() ? hg_select_code16(list, 3, "") : hg_select_code24(list, 3, ""));
+        break;
+    }
+    case 6: (void)hg_graphic_input(); break;
+    case 7: if (in.flag()) hg_graphic_menu16(); else hg_graphic_menu24(); break;
+    case 8: hg_set_hangul_mode(in.flag()); break;
+    case 9: hg_push_key(in.flag() ? in.u16() : uint16_t(in.u8())); break;
+    case 10: (void)hg_remove_hotkey(hotkey_keys[in.u8() % std::size(hotkey_keys)]); break;
+    case 11: if (in.flag()) hg_disable_hotkeys(); else hg_enable_hotkeys(); break;
+    case 12: hg_reset_input(); break;
+    case 13:
+        if (in.flag()) hg_use_three_set_layout();
+        else hg_use_two_set_layout();
+        break;
+    case 14: if (in.flag()) hg_ui_text16(); else hg_ui_text24(); break;
+    default: line_editor(in); break;
+    }
+    --hotkey_depth;
+}
+
+void register_hotkeys(Reader &in) {
+    for (int n = in.u8() % 4; n > 0; --n) {
+        FUZZ_CHECK(hg_add_hotkey(hotkey_keys[in.u8() % std::size(hotkey_keys)], hotkey) == 1,
+                   "a hotkey was refused");
+    }
+    if (in.u8() % 8 == 0) hg_disable_hotkeys();
+}
+
+void clear_hotkeys() {
+    for (uint16_t key : hotkey_keys) (void)hg_remove_hotkey(key);
+    hg_enable_hotkeys();
+    hotkey_depth = 0;
+    hotkey_calls = 0;
+}
+
+// The automaton and the key translation on their own, outside the editor.
+void automaton(Reader &in) {
+    for (int n = in.u8() % 64; n > 0 && in.more(); --n) {
+        const uint16_t key = in.flag() ? in.u16() : uint16_t(in.u8());
+        switch (in.u8() % 8) {
+        case 0: (void)hg_feed_jamo(key); break;
+        case 1: (void)hg_feed_two_set(key); break;
+        case 2: (void)hg_feed_three_set(key); break;
+        case 3: hg_compose_backspace(); break;
+        case 4: hg_compose_restart(); break;
+        case 5: (void)hg_translate_key(key, in.u8()); break;
+        case 6: {
+            const int row = hg_find_reading(hg_compose_code());
+            FUZZ_CHECK(row >= -1, "reading row %d", row);
+            (void)hg_find_reading(key);
+            break;
+        }
+        default: (void)hg_hangul_mode(); hg_compose_reset(); break;
+        }
+    }
+}
+
+// The editor's key step and its cursor, with keys from the input.
+void key_step(Reader &in) {
+    const int x = in.number(), y = in.number(), flags = in.u8() & 3;
+    const uint16_t cell = in.u16();
+    for (int n = in.u8() % 16; n > 0 && in.more(); --n) {
+        uint16_t code = 0;
+        const int what = hg_read_hangul_key(x, y, flags, &code, cell);
+        FUZZ_CHECK(what >= HANGUL_KEY_NONE && what <= HANGUL_KEY_CLEARED, "key step gave %d", what);
+        if (code == 0x1B) break;
+    }
+    if (in.flag()) hg_blink_cursor16(in.number(), in.number(), in.u16());
+    else hg_blink_cursor24(in.number(), in.number(), in.u16());
+    hg_hide_cursor16();
+    hg_hide_cursor24();
+    // The editor's calls with no editor running must do nothing harmful.
+    hg_edit_insert(in.u16());
+    hg_edit_delete();
+    char text[8] = {};
+    std::memcpy(text, "\x88\x61" "a", 3);
+    hg_convert_hanja(text);
+    check_buffer(text, sizeof text);
+}
+
 void line_editor(Reader &in) {
     const int size = int(in.u8() % 90) - 1;
     const int hangul = in.u8() % 3 == 0 ? 0 : 1;
@@ -122,7 +234,7 @@ void select_window(Reader &in, int which) {
     FUZZ_CHECK(chosen == -1 || (count > 0 && std::find(list.begin(), list.begin() + count, chosen) !=
                                                  list.begin() + count),
                "chose %d, which is not in the list of %d", chosen, count);
-    FUZZ_CHECK(whole_page() == before, "the selection window left the page changed");
+    FUZZ_CHECK(hotkey_calls > 0 || whole_page() == before, "the selection window left the page changed");
 }
 
 void symbols(int which) {
@@ -132,7 +244,8 @@ void symbols(int which) {
     case 4: hg_graphic_menu16(); break;
     default: hg_graphic_menu24(); break;
     }
-    FUZZ_CHECK(whole_page() == before, "the symbol window or menu left the page changed");
+    FUZZ_CHECK(hotkey_calls > 0 || whole_page() == before,
+               "the symbol window or menu left the page changed");
 }
 
 }  // namespace
@@ -153,15 +266,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     hg_set_colour(in.u16());
 
     feeder = {&in, 0, 0};
+    register_hotkeys(in);
     m.on_poll = [&m](pc::Poll kind) { feed(m, kind); };
-    switch (target % 6) {
+    switch (target % 8) {
     case 0: line_editor(in); break;
     case 1:
-    case 2: select_window(in, target % 6); break;
-    default: symbols(target % 6); break;
+    case 2: select_window(in, target % 8); break;
+    case 6: automaton(in); break;
+    case 7: key_step(in); break;
+    default: symbols(target % 8); break;
     }
     m.on_poll = nullptr;
     hg_reset_input();
+    clear_hotkeys();
 
     FUZZ_CHECK(hg_pop_viewport() == 0, "a viewport was left pushed");
     FUZZ_CHECK(hg_restore_area() == -1, "an area was left saved");

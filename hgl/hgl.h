@@ -560,9 +560,10 @@ void hg_reset_input(void);
 int hg_byte_kind(const char *text, int index);
 /* At the cursor of the running editor's buffer, in its insert or overwrite
  * mode (nothing when no editor runs); a character that does not fit resets
- * the input instead. A code of
- * 0, and a two-byte code whose second byte is 0, are not inserted: the
- * zero would end the text short of its length. */
+ * the input instead. Only whole characters go in: a byte below 0x80, or a
+ * two-byte code whose first byte is 0x80 or more. A code of 0, and a
+ * two-byte code whose second byte is 0, are not inserted either: the zero
+ * would end the text short of its length. */
 void hg_edit_insert(uint16_t character);
 void hg_edit_delete(void);
 

@@ -178,8 +178,9 @@ void hg_reset_input(void) {
 
 void hg_edit_insert(uint16_t c) {
     // A zero would end the text, and a second byte of zero would leave it
-    // shorter than its length.
-    if (!edit.text || c == 0 || (c >= 0x8000 && (c & 0xFF) == 0)) return;
+    // shorter than its length; a lone byte of 0x80 or more (or a code
+    // between one byte and two) would be half a character.
+    if (!edit.text || c == 0 || (c >= 0x80 && c < 0x8000) || (c >= 0x8000 && (c & 0xFF) == 0)) return;
     const int n = c >= 0x8000 ? 2 : 1;
     edit.redraw = 1;
     if (edit.length + n > edit.capacity) {

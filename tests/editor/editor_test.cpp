@@ -266,6 +266,8 @@ TEST_F(Editor, InsertAndDelete) {
         {"delete at the end", "ab", 2, 1, 9, -1, "ab", 2},
         {"a two-byte code whose second byte is 0", "ab", 1, 1, 9, 0x8900, "ab", 1},
         {"nor in overwrite", "ab", 0, 0, 9, 0x8900, "ab", 0},
+        {"a lone byte of 0x80 and more", "ab", 1, 1, 9, 0x88, "ab", 1},
+        {"a code of more than one byte below 0x8000", "ab", 1, 1, 9, 0x0181, "ab", 1},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
