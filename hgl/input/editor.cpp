@@ -16,6 +16,7 @@
 #include "hgl/core/context.h"
 #include "hgl/hgl.h"
 #include "hgl/input/automaton.h"
+#include "hgl/input/face.h"
 #include "hgl/input/keys.h"
 #include "hgl/input/layouts.h"
 
@@ -30,11 +31,6 @@ constexpr uint16_t BACKSPACE = 0x08, ENTER = 0x0D, ESC = 0x1B;
 
 bool lead(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
 
-void blink_cursor(int x, int y, uint16_t cell) {
-    screen.ui_text16 ? hg_blink_cursor16(x, y, cell) : hg_blink_cursor24(x, y, cell);
-}
-
-void hide_cursor() { screen.ui_text16 ? hg_hide_cursor16() : hg_hide_cursor24(); }
 
 // Whether the current layout's automaton takes this byte at all; the rest
 // of 0x80..0xFF comes only from a keyboard that sends it and is dropped.
@@ -122,13 +118,13 @@ void begin_edit(char *buffer, int size) {
     edit.run_end = 0;
 }
 
-void draw_text(int x, int y, int cell) {
-    screen.ui_text16 ? hg_puts16(x, y, edit.text) : hg_puts24(x, y, edit.text);
+void draw_text(const UiFace &face, int x, int y) {
+    face.puts(x, y, edit.text);
     // Blank the unused cells up to the capacity, as far as the page goes.
     for (int i = edit.length; i < edit.capacity; ++i) {
-        const int64_t cx = int64_t(x) + int64_t(cell) * i;
+        const int64_t cx = int64_t(x) + int64_t(face.cell) * i;
         if (cx >= screen.screen_width) break;
-        screen.ui_text16 ? hg_putascii16(int(cx), y, ' ') : hg_putascii24(int(cx), y, ' ');
+        face.putascii(int(cx), y, ' ');
     }
 }
 
@@ -170,7 +166,7 @@ int hg_byte_kind(const char *text, int index) {
 }
 
 void hg_reset_input(void) {
-    hide_cursor();
+    ui_face().hide_cursor();
     hg_compose_reset();
     next_syllable_waiting = false;
     while (hg_key_waiting()) hg_read_key(0);
@@ -234,7 +230,7 @@ int hg_read_hangul_key(int x, int y, int flags, uint16_t *code, uint16_t cell) {
                 break;
             }
         }
-        blink_cursor(x, y, cell);
+        ui_face().blink_cursor(x, y, cell);
         if (!hg_key_waiting()) {
             if (flags & HANGUL_KEY_NOWAIT) return HANGUL_KEY_NONE;
             continue;
@@ -279,7 +275,7 @@ int hg_read_hangul_key(int x, int y, int flags, uint16_t *code, uint16_t cell) {
             result = HANGUL_KEY_PLAIN;
         }
     }
-    hide_cursor();
+    ui_face().hide_cursor();
     return result;
 }
 
@@ -291,13 +287,13 @@ namespace {
 // edit calls of a later hotkey find none to write into.
 class EditorScope {
 public:
-    EditorScope() { hide_cursor(); }
+    EditorScope() { ui_face().hide_cursor(); }
     ~EditorScope() {
         if (!outer_.text) {
             edit.text = nullptr;
             return;
         }
-        hide_cursor();
+        ui_face().hide_cursor();
         edit = outer_;
         composition = outer_compose_;
         next_syllable_waiting = outer_waiting_;
@@ -316,18 +312,20 @@ private:
 int hg_line_input(int x, int y, char *buffer, int size, int hangul) {
     if (!buffer || size < 1) return ESC;
     const EditorScope scope;
-    const int cell = screen.ui_text16 ? 8 : 12;
+    // The size of the whole session: a hotkey that switches it changes
+    // the next editor's.
+    const UiFace &face = ui_face();
     const int flags = hangul ? 0 : HANGUL_KEY_RAW;
     // A syllable left by an earlier key step has no bytes in this buffer.
     hg_compose_reset();
     next_syllable_waiting = false;
     begin_edit(buffer, size);
-    const auto cursor_x = [&] { return clamped(int64_t(x) + int64_t(cell) * edit.cursor); };
+    const auto cursor_x = [&] { return clamped(int64_t(x) + int64_t(face.cell) * edit.cursor); };
 
-    screen.ui_text16 ? hg_puts16_a(x, y, edit.text, ATTR_REVERSE) : hg_puts24_a(x, y, edit.text, ATTR_REVERSE);
-    while (!hg_key_waiting()) blink_cursor(cursor_x(), y, ' ');
+    face.puts_a(x, y, edit.text, ATTR_REVERSE);
+    while (!hg_key_waiting()) face.blink_cursor(cursor_x(), y, ' ');
     const uint16_t first = hg_read_key(hangul);
-    hide_cursor();
+    face.hide_cursor();
     // Typing replaces the initial text; commands work on it.
     if ((first >= 0x20 && first < 0x80) || (first >= 0x80 && first <= 0xFF && typeable(first))) {
         edit.length = edit.cursor = 0;
@@ -338,7 +336,7 @@ int hg_line_input(int x, int y, char *buffer, int size, int hangul) {
 
     for (;;) {
         if (edit.redraw) {
-            draw_text(x, y, cell);
+            draw_text(face, x, y);
             edit.redraw = 0;
         }
         uint16_t code = 0;
@@ -367,7 +365,7 @@ int hg_line_input(int x, int y, char *buffer, int size, int hangul) {
                 break;
             }
             case HG_KEY_ALT_F6:
-                screen.ui_text16 ? hg_graphic_menu16() : hg_graphic_menu24();
+                face.graphic_menu();
                 break;
             default:
                 if (code <= 0x7F) hg_edit_insert(code);

@@ -8,6 +8,7 @@
 #include "hgl/core/context.h"
 #include "hgl/glyph/literal.h"
 #include "hgl/hgl.h"
+#include "hgl/input/face.h"
 #include "hgl/input/selection.h"
 
 namespace hgl {
@@ -118,7 +119,7 @@ int hg_graphic_input(void) {
     // The list of each call its own: a hotkey in the window may call again.
     uint16_t code_list[GRAPHIC_LIST_CAPACITY];
     const int n = build_code_list(c, code_list);
-    return screen.ui_text16 ? hg_select_code16(code_list, n, c.name) : hg_select_code24(code_list, n, c.name);
+    return ui_face().select_code(code_list, n, c.name);
 }
 
 void hg_graphic_menu16(void) { graphic_menu(menu16); }

@@ -20,6 +20,7 @@
 #include "hgl/glyph/literal.h"
 #include "hgl/hgl.h"
 #include "hgl/input/editor.h"
+#include "hgl/input/face.h"
 #include "hgl/input/hanja.h"
 #include "hgl/input/selection.h"
 
@@ -173,10 +174,6 @@ int select_code(const Geometry &g, SelectionWindow &s, const uint16_t *list, int
     return list[s.index];
 }
 
-int select_current_size(const uint16_t *list, int count, const char *title) {
-    return screen.ui_text16 ? hg_select_code16(list, count, title) : hg_select_code24(list, count, title);
-}
-
 }  // namespace
 
 }  // namespace hgl
@@ -203,7 +200,7 @@ uint16_t hg_hanja_dictionary(const char *p) {
     const int count = std::min<int>(r.count, 64);
     list[0] = code;
     for (int k = 0; k < count; ++k) list[1 + k] = uint16_t(hanja_code_of(r.first + k));
-    const int chosen = select_current_size(list, count + 1, "한자 사전"_johab);
+    const int chosen = ui_face().select_code(list, count + 1, "한자 사전"_johab);
     return chosen < 0 ? code : uint16_t(chosen);
 }
 
