@@ -9,7 +9,7 @@
 #include "hgl/glyph/literal.h"
 #include "hgl/hgl.h"
 #include "hgl/input/face.h"
-#include "hgl/input/selection.h"
+#include "hgl/input/graphic.h"
 
 namespace hgl {
 

@@ -1,4 +1,4 @@
-// The selection windows (one per size) and the symbol categories.
+// The selection windows, one per size: a page of codes to choose from.
 #pragma once
 
 #include <cstdint>
@@ -26,21 +26,5 @@ extern SelectionWindow selection16, selection24;
 // A page is 7 cells by 9 rows.
 inline constexpr int SELECT_COLUMNS = 7, SELECT_ROWS = 9;
 inline constexpr int SELECT_PAGE = SELECT_COLUMNS * SELECT_ROWS;
-
-struct GraphicCategory {
-    const char *name;  // Johab
-    uint16_t first;
-    int count;         // list entries, fillers included
-};
-
-inline constexpr int GRAPHIC_CATEGORIES = 7;
-inline constexpr int GRAPHIC_LIST_CAPACITY = 190;
-
-extern const GraphicCategory graphic_categories[GRAPHIC_CATEGORIES];
-extern int graphic_category;  // the current one, an index into graphic_categories
-
-// The codes of a category, in the order the window shows them; returns
-// how many (the category's count).
-int build_code_list(const GraphicCategory &category, uint16_t (&list)[GRAPHIC_LIST_CAPACITY]);
 
 }  // namespace hgl

@@ -26,6 +26,7 @@
 #include "hgl/input/automaton.h"
 #include "hgl/input/editor.h"
 #include "hgl/input/keys.h"
+#include "hgl/input/graphic.h"
 #include "hgl/input/selection.h"
 #include "hgl/text/windows.h"
 #include "pc/keymap.h"
