@@ -27,9 +27,17 @@ struct SetFont {
   bool unicode;
   int clipped = 0, dropped = 0;  // glyphs wider or taller than the cell, and their pixels lost
 
-  SetFont(const FontFile &file, int h) : face(file), path(file.path), height(h) {
+  // `width`: the narrowest cell the font's glyphs must fit (an outline
+  // font's Latin into the half-width cell comes out smaller than the cell
+  // is high).
+  SetFont(const FontFile &file, int h, int width) : face(file), path(file.path), height(h) {
     if (FT_IS_SCALABLE(face.operator FT_Face())) {
-      if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(height))) fail("cannot size " + file.path);
+      for (int ppem = height; ppem > 4; --ppem) {
+        if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(ppem))) fail("cannot size " + file.path);
+        if (FT_UInt m = FT_Get_Char_Index(face, 'M'); !m || FT_Load_Glyph(face, m, FT_LOAD_DEFAULT) ||
+                                                     (face->glyph->advance.x >> 6) <= width)
+          break;
+      }
     } else {
       int k = strike_of(face, height);
       if (k < 0 || FT_Select_Size(face, k)) fail(file.path + " has no strike of " + std::to_string(height) + " pixels");
@@ -117,7 +125,7 @@ std::string set_problem(const FontFile &font, int height) {
 }
 
 std::vector<Cell> make_hanja(const FontFile &file, int size) {
-  SetFont font(file, size);
+  SetFont font(file, size, size);
   std::vector<Cell> out;
   for (int h = 0; h < hgl::HANJA_COUNT; ++h) {
     KsCode k = ks_of_johab(hgl::hanja_code_of(h));
@@ -127,7 +135,7 @@ std::vector<Cell> make_hanja(const FontFile &file, int size) {
 }
 
 std::vector<Cell> make_symbols(const FontFile &file, const FontFile &pictographs, int size) {
-  SetFont font(file, size);
+  SetFont font(file, size, size);
   Face own(file), picto(pictographs);
   std::vector<Cell> out;
   // The page under 0xD4 is ours to fill: as many pictographs in a row.
@@ -153,7 +161,7 @@ std::vector<Cell> make_latin(const FontFile &file, int width, int height) {
       0,      0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9,
       0x2642, 0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7,
       0x25AC, 0x21A8, 0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC};
-  SetFont font(file, height);
+  SetFont font(file, height, width);
   if (!font.unicode) fail(file.path + " has no Unicode map for its Latin letters");
   std::vector<Cell> out;
   for (int b = 0; b < 256; ++b) {
