@@ -42,3 +42,11 @@ function(hgl_test name)
       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
   endforeach()
 endfunction()
+
+# hgl_install_program(TARGET): installed as hgl-TARGET, so that the names
+# of the examples and tools do not clash in a shared bin/. The demos,
+# hgshow and hgshow2, keep theirs.
+function(hgl_install_program target)
+  install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR}
+          RENAME hgl-${target})
+endfunction()

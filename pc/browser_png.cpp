@@ -1,4 +1,4 @@
-// PNG files in the browser build, which has no zlib: none are written or
+// PNG files in the browser build, which has no libpng: none are written or
 // read. The page shows the picture on its canvas instead.
 #include "pc/png.h"
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "pc/frontend.h"
+#include "pc/hangul_keys.h"
 #include "pc/keymap.h"
 #include "pc/png.h"
 #include "pc/textscreen.h"
@@ -67,11 +68,22 @@ bool parse_line(const std::string &line, Command *c, std::string *error) {
         return true;
     };
 
-    if (name == "type") {
+    if (name == "type" || name == "hangul") {
         // The text is the rest of the line exactly, spaces included.
+        std::string text = rest;
+        if (name == "hangul" && !two_set_keys(rest, &text, error)) {
+            *error = "'hangul' cannot type " + *error;
+            return false;
+        }
         c->kind = Command::Keys;
-        for (char ch : rest) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            char ch = text[i];
             Keystroke k;
+            if (uint8_t(ch) >= 0x80) {
+                *error = "'type' types ASCII, and '" + utf8_character_at(text, i) +
+                         "' is not: 'hangul TEXT' types Hangul";
+                return false;
+            }
             if (!keystroke_for_char(ch, 0, &k)) {
                 *error = "no key of a US keyboard types '" + std::string(1, ch) + "'";
                 return false;
@@ -221,6 +233,7 @@ private:
         make_parent(file);
         if (!write_png(file, w, h, reinterpret_cast<const uint8_t *>(rgb.data())))
             fail("cannot write " + file);
+        wrote(file);
     }
 
     void dump(const std::string &file, const uint8_t *data, size_t n) {
@@ -229,6 +242,13 @@ private:
         bool ok = f && std::fwrite(data, 1, n, f) == n;
         if (f && std::fclose(f) != 0) ok = false;
         if (!ok) fail("cannot write " + file);
+        wrote(file);
+    }
+
+    // On standard error, so that what the program itself prints stays
+    // apart on standard output.
+    void wrote(const std::string &file) const {
+        std::fprintf(stderr, "%s: wrote %s\n", name_.c_str(), file.c_str());
     }
 
     std::string name_;

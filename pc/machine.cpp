@@ -64,7 +64,13 @@ void host_port_out(void *ctx, uint16_t port, uint8_t value) {
 }
 
 std::FILE *host_open_file(void *ctx, const char *dos_path) {
-    return dos_open_file(impl(ctx), dos_path);
+    Machine::Impl &m = impl(ctx);
+    std::FILE *f = dos_open_file(m, dos_path);
+    // Kept for the run's message should the program give up: the first few
+    // are what a person needs, and a program that probes cannot grow this.
+    constexpr size_t KEPT = 8;
+    if (!f && dos_path && m.unopened.size() < KEPT) m.unopened.push_back(dos_path);
+    return f;
 }
 
 void host_exit_program(void *, int status) { throw Exit{status}; }
@@ -255,6 +261,8 @@ std::string Machine::picture_rgb(int *width, int *height) const {
 }
 
 const std::string &Machine::console() const { return impl_->console; }
+
+const std::vector<std::string> &Machine::unopened_files() const { return impl_->unopened; }
 
 uint64_t Machine::now_us() const { return impl_->now_us(); }
 

@@ -110,6 +110,7 @@ struct Machine::Impl {
     uint64_t bda_ticks_until_us = 0;  // the BDA tick count is right until then
 
     std::string console;
+    std::vector<std::string> unopened;  // DOS paths of files that could not be opened
 
     // Memory, bounds-checked: reads outside give 0, writes outside and
     // into ROM are dropped.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pc {
 
@@ -117,6 +118,8 @@ public:
     std::string picture_rgb(int *width, int *height) const;
     bool screenshot(const std::string &png_path) const;
     const std::string &console() const;  // everything written to the DOS console
+    // The first DOS paths the program could not open, as it gave them.
+    const std::vector<std::string> &unopened_files() const;
 
     Faults faults;
 
@@ -146,9 +149,52 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// What a program tells its --help and --version: its keys (lines of text,
+// each as "  KEYS  what they do\n"), the edition of the library it is built
+// with, and the drive folder it looks for by default.
+struct About {
+    const char *keys = nullptr;
+    int edition = 0;  // 0: none named
+    const char *drive = nullptr;
+};
+
 // The front-end entry: takes the host options off argv (--headless SCRIPT,
-// --vram KB, --drive DIR, --scale N, --time WHEN), builds the machine, attaches it and
-// runs the program in a window or headless. Returns the program's status.
-int run(int argc, char **argv, int (*program)());
+// --vram KB, --drive DIR, --scale N, --time WHEN, --help, --version),
+// builds the machine, attaches it and runs the program in a window or
+// headless. Returns the program's status.
+//
+// Without --drive, the machine's C: is the drive folder installed beside
+// the program (<prefix>/share/hgl/drive for <prefix>/bin/PROGRAM), else the
+// one of the hgl the program was built against: HGL_DEFAULT_DRIVE, a
+// string, which the CMake package defines, or HGL_DEFAULT_DRIVE_PATH, the
+// bare path, which the pkg-config file does.
+int run(int argc, char **argv, int (*program)(), const About &about);
+
+#if !defined(HGL_DEFAULT_DRIVE) && defined(HGL_DEFAULT_DRIVE_PATH)
+#define HGL_PC_STRING_(...) #__VA_ARGS__
+#define HGL_PC_STRING(...) HGL_PC_STRING_(__VA_ARGS__)
+#define HGL_DEFAULT_DRIVE HGL_PC_STRING(HGL_DEFAULT_DRIVE_PATH)
+#endif
+#ifndef HGL_DEFAULT_DRIVE
+#define HGL_DEFAULT_DRIVE nullptr
+#endif
+#ifdef HGL_EDITION
+#define HGL_PC_EDITION HGL_EDITION
+#else
+#define HGL_PC_EDITION 0
+#endif
+
+// The same, with what the program's own build knows; keys as for About.
+inline int run(int argc, char **argv, int (*program)(), const char *keys = nullptr) {
+    About about;
+    about.keys = keys;
+    about.edition = HGL_PC_EDITION;
+    about.drive = HGL_DEFAULT_DRIVE;
+    return run(argc, argv, program, about);
+}
+
+// The host folder that stands for C: in the run going on ("" outside a
+// run), for messages such as a program's missing font files.
+const std::string &drive_in_use();
 
 }  // namespace pc

@@ -2,13 +2,14 @@
 // starts 640 x 480, shows Korean, Hanja, symbols and ASCII in both sizes
 // with every attribute and enlargement, waits for a key and stops.
 //
-//   hello                          in a window (or headless where there is none)
-//   hello --headless tour.txt      with keys and screenshots from a script
+//   hello                          in a window
+//   hello --headless tour.txt      with keys and screenshots from a script, as
+//                                  where there is no display
 //
 // Texts are written in UTF-8 here and become Johab while compiling.
 #include "hgl/glyph/literal.h"
 #include "hgl/hgl.h"
-#include "pc/pc.h"
+#include "hgl/pc.h"
 
 using namespace hgl::literals;
 
@@ -43,7 +44,7 @@ int program() {
                         "..\\font16\\GRAPHIC.FNT") != 0 ||
         hg_load_fonts24("..\\font24\\HMJ24.FNT", "..\\font24\\EGO24.FNT", "..\\font24\\IHANJA24.FNT",
                         "..\\font24\\GRAPH24.FNT") != 0) {
-        hg_console_printf("hello: the font files are missing\n");
+        hg_console_printf("hello: the font files are missing from %s\n", pc::drive_in_use().c_str());
         return 1;
     }
     if (int rc = hg_init(1); rc != 0) {
@@ -107,4 +108,6 @@ int program() {
 
 }  // namespace
 
-int main(int argc, char **argv) { return pc::run(argc, argv, program); }
+int main(int argc, char **argv) {
+    return pc::run(argc, argv, program, "  any key   ends the program\n");
+}

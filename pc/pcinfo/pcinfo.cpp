@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "hgl/video/platform.h"
-#include "pc/pc.h"
+#include "hgl/pc.h"
 
 namespace {
 
@@ -224,4 +224,6 @@ int program() {
 
 }  // namespace
 
-int main(int argc, char **argv) { return pc::run(argc, argv, program); }
+int main(int argc, char **argv) {
+    return pc::run(argc, argv, program, "  any key   back to text mode, and the end\n");
+}

@@ -1,6 +1,8 @@
 # Runs a tour headless and compares every screenshot it takes with its
-# golden picture, byte for byte. With -DUPDATE=ON it writes the goldens
-# instead (scripts/regolden).
+# golden picture, pixel by pixel (PNGDIFF, which names the first differing
+# pixel and writes a difference picture beside the shot). With -DUPDATE=ON
+# it writes the goldens instead (scripts/regolden), only those whose
+# pixels changed.
 file(REMOVE_RECURSE ${WORK_DIR})
 file(MAKE_DIRECTORY ${WORK_DIR})
 execute_process(
@@ -14,14 +16,21 @@ file(STRINGS ${TOUR} shots REGEX "^shot ")
 set(failed "")
 foreach(line IN LISTS shots)
   string(REGEX REPLACE "^shot +" "" png "${line}")
-  if(UPDATE)
-    file(MAKE_DIRECTORY ${GOLDEN})
-    file(COPY_FILE ${WORK_DIR}/${png} ${GOLDEN}/${png})
-    continue()
+  string(REGEX REPLACE "\\.png$" "-diff.png" diff "${png}")
+  set(differs 2)
+  if(EXISTS ${GOLDEN}/${png})
+    execute_process(COMMAND ${PNGDIFF} ${WORK_DIR}/${png} ${GOLDEN}/${png} ${WORK_DIR}/${diff}
+                    RESULT_VARIABLE differs ERROR_VARIABLE why)
+  else()
+    set(why "no golden ${GOLDEN}/${png}\n")
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK_DIR}/${png} ${GOLDEN}/${png}
-                  RESULT_VARIABLE differs)
-  if(differs)
+  if(UPDATE)
+    if(NOT differs EQUAL 0)
+      file(MAKE_DIRECTORY ${GOLDEN})
+      file(COPY_FILE ${WORK_DIR}/${png} ${GOLDEN}/${png})
+    endif()
+  elseif(NOT differs EQUAL 0)
+    message("${why}")
     list(APPEND failed ${png})
   endif()
 endforeach()

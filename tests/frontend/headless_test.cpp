@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "hgl/hgl.h"
 #include "hgl/video/platform.h"
 #include "pc/frontend.h"
+#include "pc/hangul_keys.h"
 #include "pc/pc.h"
 #include "pc/png.h"
 
@@ -79,6 +81,30 @@ int prints_then_waits() {
     program_ran = true;
     hgl::console_printf("AB\n\nC");
     hgl::bios_read_key();
+    return 0;
+}
+
+// The line editor with Hangul input on, once; what it held, in UTF-8.
+std::string edited;
+int edits_in_hangul() {
+    program_ran = true;
+    if (hg_init(1) != 0) return 99;
+    hg_set_hangul_mode(1);
+    char text[64] = "";
+    hg_line_input(0, 0, text, sizeof text, 1);
+    char utf8[128];
+    hg_johab_to_utf8(text, utf8, sizeof utf8, nullptr);
+    edited = utf8;
+    hg_close();
+    return 0;
+}
+
+int vram_kb = 0;
+int reports_vram() {
+    program_ran = true;
+    if (hg_init(1) != 0) return 99;
+    vram_kb = hg_display_memory_kb();
+    hg_close();
     return 0;
 }
 
@@ -311,7 +337,9 @@ TEST_F(Headless, ScriptErrorsNameTheLineAndStopBeforeTheProgram) {
         {"key", "'key' needs at least one key name"},
         {"key enter foo", "unknown key 'foo'"},
         {"key ctrl+1", "'ctrl+1' makes no keystroke on a PC"},
-        {"type \xED\x95\x9C", "no key of a US keyboard types"},
+        {"type \xED\x95\x9C", "'\xED\x95\x9C' is not: 'hangul TEXT' types Hangul"},
+        {"type \t", "no key of a US keyboard types"},
+        {"hangul \xE6\xBC\xA2", "'hangul' cannot type '\xE6\xBC\xA2' (U+6F22)"},
         {"caps maybe", "'caps' takes on or off"},
         {"wait", "'wait' takes milliseconds"},
         {"wait -5", "'wait' takes milliseconds"},
@@ -399,6 +427,73 @@ TEST_F(Headless, HostOptionsAreCheckedBeforeTheProgramRuns) {
     EXPECT_EQ(run_args({"prog", "--help"}, key_reader), 0);
     EXPECT_NE(testing::internal::GetCapturedStdout().find("--headless SCRIPT"), std::string::npos);
     EXPECT_FALSE(program_ran);
+}
+
+TEST_F(Headless, OptionValuesComeAfterASpaceOrAnEqualsSign) {
+    for (std::string form : {"--vram=1024", "--vram 1024"}) {
+        SCOPED_TRACE(form);
+        vram_kb = 0;
+        std::vector<std::string> options = {form};
+        if (form.find(' ') != std::string::npos) options = {"--vram", "1024"};
+        EXPECT_EQ(run("", reports_vram, options), 0) << err;
+        EXPECT_EQ(vram_kb, 1024);
+    }
+}
+
+TEST_F(Headless, HelpAndVersionSayWhatRuns) {
+    testing::internal::CaptureStdout();
+    std::string keys = "  Q   quits\n";
+    std::vector<std::string> args = {"prog", "--help"};
+    std::vector<char *> argv;
+    for (std::string &a : args) argv.push_back(a.data());
+    pc::About about;
+    about.keys = keys.c_str();
+    about.edition = 2;
+    about.drive = "/nonexistent/drive";
+    EXPECT_EQ(pc::run(2, argv.data(), key_reader, about), 0);
+    std::string help = testing::internal::GetCapturedStdout();
+    for (const char *says : {"usage: prog", "second edition", "Keys:\n  Q   quits",
+                             "(default 4096)", "used now: /nonexistent/drive", "hangul TEXT"})
+        EXPECT_NE(help.find(says), std::string::npos) << says << " in\n" << help;
+
+    testing::internal::CaptureStdout();
+    args[1] = "--version";
+    argv[1] = args[1].data();
+    EXPECT_EQ(pc::run(2, argv.data(), key_reader, about), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "prog (hgl " HGL_TEST_VERSION ", second edition)\n");
+    EXPECT_FALSE(program_ran);
+}
+
+TEST(HangulKeys, EachSyllableIsItsTwoSetKeys) {
+    const struct {
+        const char *text, *keys;
+    } cases[] = {
+        {"한글", "gksrmf"},
+        {"닭 값", "ekfr rkqt"},       // double finals, a space between
+        {"아이", "dkdl"},             // a syllable after a vowel
+        {"왜 뭬 의", "dho anp dml"},  // compound vowels
+        {"있어 꽃", "dlTdj Rhc"},     // doubled consonants, first and last
+        {"ㅋㅋ hgl!", "zz hgl!"},     // lone jamo, ASCII as it is
+        {"", ""},
+    };
+    for (const auto &c : cases) {
+        std::string keys, error;
+        EXPECT_TRUE(pc::two_set_keys(c.text, &keys, &error)) << c.text << ": " << error;
+        EXPECT_EQ(keys, c.keys) << c.text;
+    }
+    for (const char *bad : {"漢字", "caf\xC3", "\xE1\x84\x80", "\xC0\xAF"}) {
+        std::string keys, error;
+        EXPECT_FALSE(pc::two_set_keys(bad, &keys, &error)) << bad;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST_F(Headless, HangulTypesWhatTheEditorComposesBack) {
+    // Finals carried over to a following vowel or kept, double finals split
+    // or kept, a vowel syllable after a vowel.
+    const char *text = "닭이 닭 값을 아이 왜 읽고 있어";
+    EXPECT_EQ(run(std::string("hangul ") + text + "\nkey enter\n", edits_in_hangul), 0) << err;
+    EXPECT_EQ(edited, text);
 }
 
 TEST_F(Headless, TimeSetsTheMachinesCalendar) {

@@ -23,7 +23,7 @@ const HOST = join(WEB, 'host');
 const HOST_PROGRAMS = {
   hgshow: join(HOST, 'bin/hgshow'),
   hgshow2: join(HOST, 'bin/hgshow2'),
-  hello: join(HOST, 'examples/hello/hello'),
+  hello: join(HOST, 'bin/hello'),
   keyecho: join(HOST, 'tests/web/keyecho'),
 };
 const WORK = mkdtempSync(join(tmpdir(), 'hgl-web-'));
