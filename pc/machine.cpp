@@ -80,6 +80,10 @@ void host_exit_program(void *, int status) { throw Exit{status}; }
 Machine::Impl::Impl(Machine &m, const Config &c)
     : machine(m), config(c), start(std::chrono::steady_clock::now()) {
     low = static_cast<uint8_t *>(std::calloc(LOW_SIZE, 1));
+    // Whole 64 KB units, as the controller information counts them, so that
+    // the modes offered and the pages they give agree with the memory the
+    // card reports (the command line takes only such sizes).
+    config.vram_kb = std::max(config.vram_kb / 64 * 64, 64u);
     vram_size = size_t(config.vram_kb) * 1024;
     aperture_size = vram_size > LFB_APERTURE ? vram_size : LFB_APERTURE;
     allocate_aperture();

@@ -29,7 +29,9 @@ constexpr int64_t VIRTUAL_START_TIME = 1767258000;
 constexpr int64_t FIRST_DOS_TIME = 315532800, LAST_DOS_TIME = 4102444799;
 
 struct Config {
-    unsigned vram_kb = 4096;  // video memory; modes that do not fit are not offered
+    // Video memory, taken in whole 64 KB units as a card counts it (300
+    // becomes 256, at least 64); modes that do not fit are not offered.
+    unsigned vram_kb = 4096;
     Clock clock = Clock::Virtual;
     // The calendar time the machine is switched on at, seconds since 1970
     // (UTC): DOS's date and time, and the BIOS tick count since midnight,

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "hgl/hgl.h"
 #include "machine_fixture.h"
 
 namespace {
@@ -208,6 +209,25 @@ TEST_F(Vbe, ModesThatDoNotFitAreNotOffered) {
     }
     EXPECT_EQ(good_mode(1280, 1024), 0xFFFF);
     EXPECT_NE(good_mode(1024, 768), 0xFFFF);
+}
+
+// A card has whole 64 KB units, as its controller information counts them:
+// 300 KB of an embedding's config is the 256 KB the card reports, so no
+// mode is offered that the reported memory cannot hold once (640 x 480 x 8
+// is 300 KB).
+TEST(VbeMemory, AConfigOfOddKilobytesHasTheWholeUnitsTheCardReports) {
+    pc::Machine m(vram(300));
+    m.attach();
+    EXPECT_EQ(m.vram_size(), 256u * 1024);
+    EXPECT_EQ(m.config().vram_kb, 256u);
+    EXPECT_EQ(u16(controller_info(), 0x12), 4);
+    EXPECT_EQ(good_mode(640, 480), 0xFFFF);
+    EXPECT_NE(good_mode(640, 400), 0xFFFF);
+    // The library sees the same: no 640 x 480, and 640 x 400 with its page.
+    EXPECT_EQ(hg_init(1), -4);
+    ASSERT_EQ(hg_init(0), 0);
+    EXPECT_EQ(hg_page_count(), 1);
+    hg_close();
 }
 
 TEST_F(Vbe, SetModeLinearAndTheMapping) {

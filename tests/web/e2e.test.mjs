@@ -61,7 +61,7 @@ after(async () => {
   server?.close();
 });
 
-// An 8-bit RGB PNG as the headless front-end writes it (filter 0 on every row).
+// An 8-bit RGB PNG as the headless front-end writes it, any row filters.
 function readPng(file) {
   const png = readFileSync(file);
   let width = 0, height = 0;
@@ -72,17 +72,24 @@ function readPng(file) {
     if (type === 'IHDR') {
       width = data.readUInt32BE(0);
       height = data.readUInt32BE(4);
-      assert.deepEqual([data[8], data[9]], [8, 2], 'an 8-bit RGB picture');
+      assert.deepEqual([data[8], data[9], data[12]], [8, 2, 0], 'an 8-bit RGB picture, not interlaced');
     }
     if (type === 'IDAT') idat.push(data);
     at += 12 + length;
   }
   const rows = inflateSync(Buffer.concat(idat));
-  const rgb = Buffer.alloc(width * height * 3);
+  const stride = width * 3;
+  const rgb = Buffer.alloc(height * stride);
   for (let y = 0; y < height; ++y) {
-    const row = y * (width * 3 + 1);
-    assert.equal(rows[row], 0, 'row filter 0');
-    rows.copy(rgb, y * width * 3, row + 1, row + 1 + width * 3);
+    const filter = rows[y * (stride + 1)], src = y * (stride + 1) + 1, dst = y * stride;
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= 3 ? rgb[dst + i - 3] : 0, b = y > 0 ? rgb[dst - stride + i] : 0;
+      const c = i >= 3 && y > 0 ? rgb[dst - stride + i - 3] : 0;
+      const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+      const predictor = [0, a, b, (a + b) >> 1, pa <= pb && pa <= pc ? a : pb <= pc ? b : c][filter];
+      assert.notEqual(predictor, undefined, `row filter ${filter}`);
+      rgb[dst + i] = (rows[src + i] + predictor) & 0xFF;
+    }
   }
   return { width, height, rgb };
 }
