@@ -9,11 +9,16 @@
 
 namespace pc {
 
-int run(int, char **, int (*program)()) {
+int run(int, char **, int (*program)(), const About &) {
     dos::install_host();
     if (dos_player_start)
         if (const char *script = std::getenv("HGLPLAY"); script && *script) dos_player_start(script);
     return program();
+}
+
+const std::string &drive_in_use() {
+    static const std::string drive = "C:\\";
+    return drive;
 }
 
 }  // namespace pc
