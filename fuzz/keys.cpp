@@ -167,7 +167,7 @@ void clear_hotkeys() {
 void automaton(Reader &in) {
     for (int n = in.u8() % 64; n > 0 && in.more(); --n) {
         const uint16_t key = in.flag() ? in.u16() : uint16_t(in.u8());
-        switch (in.u8() % 8) {
+        switch (in.u8() % 9) {
         case 0: (void)hg_feed_jamo(key); break;
         case 1: (void)hg_feed_two_set(key); break;
         case 2: (void)hg_feed_three_set(key); break;
@@ -180,7 +180,36 @@ void automaton(Reader &in) {
             (void)hg_find_reading(key);
             break;
         }
+        case 7: {
+            // A text's first character, looked up as a reading or a Hanja.
+            const std::string t = in.text();
+            (void)hg_hanja_dictionary(t.c_str());
+            (void)hg_hanja_reading(key);
+            break;
+        }
         default: (void)hg_hangul_mode(); hg_compose_reset(); break;
+        }
+    }
+}
+
+// The key reads themselves, and the host services beside them.
+void key_reads(Reader &in) {
+    for (int n = in.u8() % 16; n > 0 && in.more(); --n) {
+        switch (in.u8() % 8) {
+        case 0: (void)hg_read_key(in.u8() & 1); break;
+        case 1: (void)hg_key_waiting(); break;
+        case 2: (void)hg_key_pressed(); break;
+        case 3: (void)hg_wait_key(); break;
+#if HGL_EDITION == 1
+        case 4: (void)hg_pending_key(); break;
+#endif
+        case 5: hg_wait_ms(in.u8()); break;
+        case 6: (void)hg_calendar_time(); break;
+        default: {
+            const std::string t = in.text();
+            (void)hg_console_printf("%s", t.c_str());
+            break;
+        }
         }
     }
 }
@@ -269,17 +298,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     feeder = {&in, 0, 0};
     register_hotkeys(in);
     m.on_poll = [&m](pc::Poll kind) { feed(m, kind); };
-    switch (target % 8) {
+    switch (target % 9) {
     case 0: line_editor(in); break;
     case 1:
-    case 2: select_window(in, target % 8); break;
+    case 2: select_window(in, target % 9); break;
     case 6: automaton(in); break;
     case 7: key_step(in); break;
-    default: symbols(target % 8); break;
+    case 8: key_reads(in); break;
+    default: symbols(target % 9); break;
     }
+    // The hotkeys go first: the reset reads the keys typed ahead, and one
+    // of them would run a handler with no keys left to end what it opens.
+    clear_hotkeys();
     m.on_poll = nullptr;
     hg_reset_input();
-    clear_hotkeys();
 
     FUZZ_CHECK(hg_pop_viewport() == 0, "a viewport was left pushed");
     FUZZ_CHECK(hg_restore_area() == -1, "an area was left saved");
