@@ -1,20 +1,29 @@
-// Graphics primitives as bytes written per second, beside memset of the
-// same bytes in the same run, on a 640 x 480 8-bit buffer.
+// Graphics primitives beside their floors, measured in the same run, on a
+// 640 x 480 8-bit buffer (lines 640 bytes apart):
 //
-//   filled box 640x480   hg_fill_box over the whole page
-//   1000 random lines    hg_line between random points of the page; the
-//                        bytes are the pixels the lines plot
-//   filled ellipses      100 hg_fill_ellipse at random centres, radii 8 to
-//                        160; the bytes are the pixels each one covers
-//                        (its overdrawn rows are not counted)
-//
-// Each hgl row has a memset row of the same byte count after it; the
-// ratios (hgl time / memset time) are printed at the end.
+//   pixels, hlines, vlines, rects   1000 random shapes of the page, against
+//                                   a plain byte loop writing the same bytes
+//   filled box, fill rects          against memset of each of their rows
+//   bevel box kind 0/1/2            200 x 100, depth 4, against memset of
+//                                   the box's rows; the close box of a
+//                                   window title (16 x 10, depth 1) in ns
+//   lines                           1000 random lines, against a plain
+//                                   Bresenham loop plotting the same pixels
+//   ellipses                        100 outlines, against a plain midpoint
+//                                   loop; 100 filled, against memset of
+//                                   their spans
+//   SDL2_gfx, SDL_FillRect          the same shapes on an 8-bit SDL surface
+//                                   through the software renderer, where
+//                                   they do the same job
 //
 // Then shapes far larger than the page on a 4 MB mapping, at several line
-// strides, each of which once took minutes: a bevelled box of a billion
-// rings across the whole int range, and a line from end to end of it whose
-// byte offset barely moves. Their cost follows the mapping, not their size.
+// strides: a bevelled box across most of the int range, a billion rings
+// deep, and a line of 2^31 steps whose byte offset barely moves. Their
+// cost follows the mapping, not their size.
+//
+// Each row's ratio to its floor is printed at the end.
+#include <SDL.h>
+#include <SDL2_gfxPrimitives.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,7 +34,6 @@
 #include <map>
 #include <random>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "hgl/core/context.h"
@@ -34,8 +42,7 @@
 namespace {
 
 constexpr int W = 640, H = 480;
-constexpr int64_t PAGE = int64_t(W) * H;
-std::vector<uint8_t> frame(static_cast<size_t>(PAGE));
+std::vector<uint8_t> frame(size_t(W) * H);
 
 // Draw into buffer with lines `stride` bytes apart, the page at its top.
 void use_buffer(std::vector<uint8_t> &buffer, int stride) {
@@ -52,88 +59,166 @@ struct Shape {
     int a, b, c, d;
 };
 
-std::vector<Shape> random_lines() {
-    std::mt19937 rng(1);
+// n shapes: a, b a point of the page, c, d another or (sizes) up to the
+// given bounds, all of them on the page.
+std::vector<Shape> points(unsigned seed, int n) {
+    std::mt19937 rng(seed);
     std::vector<Shape> v;
-    for (int i = 0; i < 1000; ++i)
-        v.push_back({int(rng() % W), int(rng() % H), int(rng() % W), int(rng() % H)});
+    for (int i = 0; i < n; ++i) v.push_back({int(rng() % W), int(rng() % H), int(rng() % W), int(rng() % H)});
     return v;
 }
 
-std::vector<Shape> random_ellipses() {
-    std::mt19937 rng(2);
+std::vector<Shape> spans(unsigned seed, int longest) {
+    std::mt19937 rng(seed);
     std::vector<Shape> v;
-    for (int i = 0; i < 100; ++i)
-        v.push_back({int(rng() % W), int(rng() % H), 8 + int(rng() % 153), 8 + int(rng() % 153)});
+    for (int i = 0; i < 1000; ++i) {
+        const int len = 1 + int(rng() % unsigned(longest));
+        v.push_back({int(rng() % unsigned(W - len)), int(rng() % unsigned(H - len)), len, 0});
+    }
     return v;
 }
 
-const std::vector<Shape> lines = random_lines();
-const std::vector<Shape> ellipses = random_ellipses();
-
-int64_t line_bytes() {
-    int64_t n = 0;
-    for (const Shape &l : lines) n += std::max(std::abs(l.c - l.a), std::abs(l.d - l.b)) + 1;
-    return n;
-}
-
-// The pixels the ellipses cover, each counted on its own.
-int64_t ellipse_bytes() {
-    use_buffer(frame, W);
-    int64_t n = 0;
-    for (const Shape &e : ellipses) {
-        std::fill(frame.begin(), frame.end(), 0);
-        hg_fill_ellipse(e.a, e.b, e.c, e.d, 1);
-        n += std::count(frame.begin(), frame.end(), 1);
+const std::vector<Shape> pixel_set = points(1, 1000), line_set = points(2, 1000);
+const std::vector<Shape> hline_set = spans(3, 64), vline_set = spans(4, 64), rect_set = spans(5, 64);
+const std::vector<Shape> ellipse_set = [] {
+    std::mt19937 rng(6);
+    std::vector<Shape> v;
+    for (int i = 0; i < 100; ++i) {
+        const int a = 8 + int(rng() % 100), b = 8 + int(rng() % 100);
+        v.push_back({a + int(rng() % unsigned(W - 2 * a)), b + int(rng() % unsigned(H - 2 * b)), a, b});
     }
-    return n;
-}
+    return v;
+}();
 
-void fill_box(benchmark::State &st) {
+// The floors address the frame as the library must: with the line stride
+// read at run time, not the page width the compiler knows.
+int stride = W;
+uint8_t *at(int x, int y) { return frame.data() + ptrdiff_t(y) * stride + x; }
+
+// ---- hgl -------------------------------------------------------------------
+
+template <class Draw>
+void hgl_row(benchmark::State &st, Draw draw) {
     use_buffer(frame, W);
     int c = 0;
     for (auto _ : st) {
-        hg_fill_box(0, 0, W - 1, H - 1, ++c);
+        draw(++c);
         benchmark::ClobberMemory();
     }
-    st.SetBytesProcessed(int64_t(st.iterations()) * PAGE);
 }
 
-void draw_lines(benchmark::State &st) {
-    use_buffer(frame, W);
-    const int64_t bytes = line_bytes();
-    int c = 0;
-    for (auto _ : st) {
-        ++c;
-        for (const Shape &l : lines) hg_line(l.a, l.b, l.c, l.d, c);
-        benchmark::ClobberMemory();
-    }
-    st.SetBytesProcessed(int64_t(st.iterations()) * bytes);
-}
+// ---- the floors: what the same bytes cost written plainly ----------------
 
-void fill_ellipses(benchmark::State &st, int64_t bytes) {
-    use_buffer(frame, W);
+template <class Write>
+void floor_row(benchmark::State &st, Write write) {
     int c = 0;
     for (auto _ : st) {
-        ++c;
-        for (const Shape &e : ellipses) hg_fill_ellipse(e.a, e.b, e.c, e.d, c);
-        benchmark::ClobberMemory();
-    }
-    st.SetBytesProcessed(int64_t(st.iterations()) * bytes);
-}
-
-// memset of `bytes` into the frame, in pieces of at most a page.
-void fill(benchmark::State &st, int64_t bytes) {
-    int c = 0;
-    for (auto _ : st) {
-        ++c;
-        for (int64_t left = bytes; left > 0; left -= PAGE)
-            std::memset(frame.data(), c, size_t(std::min(left, PAGE)));
+        write(uint8_t(++c));
         benchmark::DoNotOptimize(frame.data());
         benchmark::ClobberMemory();
     }
-    st.SetBytesProcessed(int64_t(st.iterations()) * bytes);
 }
+
+void plain_hline(int x, int y, int len, uint8_t c) {
+    uint8_t *p = at(x, y);
+    for (int i = 0; i < len; ++i) p[i] = c;
+}
+
+void plain_vline(int x, int y, int len, uint8_t c) {  // len + 1 pixels, as hg_vline
+    uint8_t *p = at(x, y);
+    for (int i = 0; i <= len; ++i, p += stride) *p = c;
+}
+
+void memset_rows(int x, int y, int w, int rows, uint8_t c) {
+    for (int r = 0; r < rows; ++r) std::memset(at(x, y + r), c, size_t(w));
+}
+
+// Bresenham as written, a pixel at a time.
+void plain_line(int x1, int y1, int x2, int y2, uint8_t c) {
+    int dx = x2 - x1, dy = y2 - y1, ax = 2 * std::abs(dx), ay = 2 * std::abs(dy);
+    int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1, x = x1, y = y1;
+    if (ax > ay) {
+        for (int d = ay - (ax >> 1);; x += sx, d += ay) {
+            *at(x, y) = c;
+            if (x == x2) return;
+            if (d >= 0) y += sy, d -= ax;
+        }
+    }
+    for (int d = ax - (ay >> 1);; y += sy, d += ax) {
+        *at(x, y) = c;
+        if (y == y2) return;
+        if (d >= 0) x += sx, d -= ay;
+    }
+}
+
+// The midpoint ellipse as written, its groups plotted when on the page.
+void plain_ellipse(int xc, int yc, int a, int b, uint8_t c) {
+    const int a2 = a * a, b2 = b * b;
+    int x = 0, y = b, d = b2 - a2 * b + (a2 >> 2), px = 0, py = 2 * a2 * b;
+    auto group = [&] {
+        if (xc - x < 0 || yc - y < 0 || xc + x >= W || yc + y >= H) return;
+        *at(xc - x, yc + y) = c, *at(xc + x, yc - y) = c, *at(xc - x, yc - y) = c, *at(xc + x, yc + y) = c;
+    };
+    while (px < py) {
+        group();
+        if (d > 0) --y, py -= 2 * a2, d -= py;
+        ++x, px += 2 * b2, d += b2 + px;
+    }
+    d += ((3 * (a2 - b2) >> 1) - (px + py)) >> 1;
+    while (y >= 0) {
+        group();
+        if (d < 0) ++x, px += 2 * b2, d += px;
+        py -= 2 * a2, d += a2 - py, --y;
+    }
+}
+
+// The spans a filled ellipse covers, one memset each (rows counted once).
+std::vector<Shape> filled_spans() {
+    use_buffer(frame, W);
+    std::vector<Shape> v;
+    for (const Shape &e : ellipse_set) {
+        std::fill(frame.begin(), frame.end(), 0);
+        hg_fill_ellipse(e.a, e.b, e.c, e.d, 1);
+        for (int y = 0; y < H; ++y) {
+            const uint8_t *row = at(0, y), *lo = std::find(row, row + W, 1);
+            if (lo == row + W) continue;
+            const uint8_t *hi = std::find(lo, row + W, 0);
+            v.push_back({int(lo - row), y, int(hi - lo), 0});
+        }
+    }
+    return v;
+}
+
+// ---- SDL -------------------------------------------------------------------
+
+struct Sdl {
+    SDL_Surface *surface = nullptr;
+    SDL_Renderer *renderer = nullptr;
+    Sdl() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 8, SDL_PIXELFORMAT_INDEX8);
+        if (surface) renderer = SDL_CreateSoftwareRenderer(surface);
+    }
+    ~Sdl() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+template <class Draw>
+void sdl_row(benchmark::State &st, Draw draw) {
+    static Sdl sdl;
+    if (!sdl.renderer) {
+        st.SkipWithError("no SDL software renderer");
+        return;
+    }
+    int c = 0;
+    for (auto _ : st) {
+        draw(sdl, uint8_t(++c));
+        benchmark::ClobberMemory();
+    }
+}
+
+// ---- far shapes --------------------------------------------------------------
 
 std::vector<uint8_t> mapping(size_t(4) << 20);
 
@@ -145,8 +230,7 @@ void far_bevel(benchmark::State &st) {
     if (stride < 0) hgl::screen.page_origin_y = int(mapping.size() / size_t(-int64_t(stride)));
     int c = 0;
     for (auto _ : st) {
-        ++c;
-        hg_bevel_box(1, INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, c, 0x0203);
+        hg_bevel_box(1, INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2, INT_MAX, ++c, 0x0203);
         benchmark::ClobberMemory();
     }
 }
@@ -154,12 +238,12 @@ void far_bevel(benchmark::State &st) {
 void far_line(benchmark::State &st) {
     const int stride = int(st.range(0)), s = stride == 0 ? 1 : stride;
     // Its offsets hover about the page origin: put that mid-mapping, so
-    // that all 2^32 steps land on the few hundred bytes around it.
+    // that all 2^31 steps land on the few hundred bytes around it.
     use_buffer(mapping, stride);
     hgl::screen.page_origin_x = int(mapping.size() / 2);
     int c = 0;
     for (auto _ : st) {
-        hg_line(INT_MIN, INT_MAX / s, INT_MAX, -(INT_MAX / s), ++c);
+        hg_line(INT_MIN / 2, INT_MAX / 2 / s, INT_MAX / 2, -(INT_MAX / 2 / s), ++c);
         benchmark::ClobberMemory();
     }
 }
@@ -170,39 +254,170 @@ public:
     std::map<std::string, double> ns;
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations)
-                ns[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.iterations && (r.run_type == Run::RT_Iteration || r.aggregate_name == "median"))
+                ns[r.run_name.function_name] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
+template <class F>
+void add(const char *name, F f) {
+    benchmark::RegisterBenchmark(name, f);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
-    const int64_t ellipse_total = ellipse_bytes(), line_total = line_bytes();
-    benchmark::RegisterBenchmark("hgl filled box 640x480", fill_box);
-    benchmark::RegisterBenchmark("memset filled box 640x480", [](benchmark::State &st) { fill(st, PAGE); });
-    benchmark::RegisterBenchmark("hgl 1000 random lines", draw_lines);
-    benchmark::RegisterBenchmark("memset 1000 random lines",
-                                 [line_total](benchmark::State &st) { fill(st, line_total); });
-    benchmark::RegisterBenchmark("hgl filled ellipses",
-                                 [ellipse_total](benchmark::State &st) { fill_ellipses(st, ellipse_total); });
-    benchmark::RegisterBenchmark("memset filled ellipses",
-                                 [ellipse_total](benchmark::State &st) { fill(st, ellipse_total); });
+    benchmark::DoNotOptimize(stride);
+    const std::vector<Shape> fills = filled_spans();
+    const int BX = 200, BY = 150, BW = 200, BH = 100;
+
+    add("hgl pixels", [](benchmark::State &st) {
+        hgl_row(st, [](int c) { for (const Shape &p : pixel_set) hg_pixel(p.a, p.b, c); });
+    });
+    add("loop pixels", [](benchmark::State &st) {
+        floor_row(st, [](uint8_t c) { for (const Shape &p : pixel_set) *at(p.a, p.b) = c; });
+    });
+    add("hgl hlines", [](benchmark::State &st) {
+        hgl_row(st, [](int c) { for (const Shape &s : hline_set) hg_hline(s.a, s.b, s.c, c); });
+    });
+    add("loop hlines", [](benchmark::State &st) {
+        floor_row(st, [](uint8_t c) { for (const Shape &s : hline_set) plain_hline(s.a, s.b, s.c, c); });
+    });
+    add("sdl_gfx hlines", [](benchmark::State &st) {
+        sdl_row(st, [](Sdl &sdl, uint8_t c) {
+            for (const Shape &s : hline_set) hlineRGBA(sdl.renderer, Sint16(s.a), Sint16(s.a + s.c - 1), Sint16(s.b), c, c, c, 255);
+        });
+    });
+    add("hgl vlines", [](benchmark::State &st) {
+        hgl_row(st, [](int c) { for (const Shape &s : vline_set) hg_vline(s.a, s.b, s.c, c); });
+    });
+    add("loop vlines", [](benchmark::State &st) {
+        floor_row(st, [](uint8_t c) { for (const Shape &s : vline_set) plain_vline(s.a, s.b, s.c, c); });
+    });
+    add("sdl_gfx vlines", [](benchmark::State &st) {
+        sdl_row(st, [](Sdl &sdl, uint8_t c) {
+            for (const Shape &s : vline_set) vlineRGBA(sdl.renderer, Sint16(s.a), Sint16(s.b), Sint16(s.b + s.c), c, c, c, 255);
+        });
+    });
+    add("hgl rects", [](benchmark::State &st) {
+        hgl_row(st, [](int c) { for (const Shape &s : rect_set) hg_rect(s.a, s.b, s.a + s.c, s.b + s.c, c); });
+    });
+    add("loop rects", [](benchmark::State &st) {
+        floor_row(st, [](uint8_t c) {
+            for (const Shape &s : rect_set) {
+                plain_hline(s.a, s.b, s.c, c), plain_vline(s.a, s.b, s.c, c);
+                plain_vline(s.a + s.c, s.b, s.c, c), plain_hline(s.a, s.b + s.c, s.c, c);
+            }
+        });
+    });
+    add("sdl_gfx rects", [](benchmark::State &st) {
+        sdl_row(st, [](Sdl &sdl, uint8_t c) {
+            for (const Shape &s : rect_set)
+                rectangleRGBA(sdl.renderer, Sint16(s.a), Sint16(s.b), Sint16(s.a + s.c), Sint16(s.b + s.c), c, c, c, 255);
+        });
+    });
+    add("hgl filled box 640x480", [](benchmark::State &st) {
+        hgl_row(st, [](int c) { hg_fill_box(0, 0, W - 1, H - 1, c); });
+    });
+    add("memset filled box 640x480", [](benchmark::State &st) {
+        floor_row(st, [](uint8_t c) { std::memset(frame.data(), c, frame.size()); });
+    });
+    add("SDL_FillRect filled box 640x480", [](benchmark::State &st) {
+        sdl_row(st, [](Sdl &sdl, uint8_t c) { SDL_FillRect(sdl.surface, nullptr, c); });
+    });
+    add("hgl fill rects", [](benchmark::State &st) {
+        hgl_row(st, [](int c) { for (const Shape &s : rect_set) hg_fill_rect(s.a, s.b, s.c, s.c, c); });
+    });
+    add("memset fill rects", [](benchmark::State &st) {
+        floor_row(st, [](uint8_t c) { for (const Shape &s : rect_set) memset_rows(s.a, s.b, s.c + 1, s.c + 1, c); });
+    });
+    add("SDL_FillRect fill rects", [](benchmark::State &st) {
+        sdl_row(st, [](Sdl &sdl, uint8_t c) {
+            for (const Shape &s : rect_set) {
+                SDL_Rect r{s.a, s.b, s.c + 1, s.c + 1};
+                SDL_FillRect(sdl.surface, &r, c);
+            }
+        });
+    });
+    for (int kind = 0; kind <= 2; ++kind) {
+        const std::string name = "hgl bevel box " + std::to_string(kind) + " 200x100";
+        benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State &st) {
+            hgl_row(st, [=](int c) { hg_bevel_box(kind, BX, BY, BX + BW, BY + BH, 4, c, 0x0F1A); });
+        });
+    }
+    add("memset bevel box 200x100", [=](benchmark::State &st) {
+        floor_row(st, [=](uint8_t c) { memset_rows(BX, BY, BW + 1, BH + 1, c); });
+    });
+    add("hgl close box", [](benchmark::State &st) {
+        hgl_row(st, [](int c) { hg_bevel_box(1, 167, 127, 183, 139, 1, c, 0x180F); });
+    });
+    add("hgl lines", [](benchmark::State &st) {
+        hgl_row(st, [](int c) { for (const Shape &l : line_set) hg_line(l.a, l.b, l.c, l.d, c); });
+    });
+    add("bresenham lines", [](benchmark::State &st) {
+        floor_row(st, [](uint8_t c) { for (const Shape &l : line_set) plain_line(l.a, l.b, l.c, l.d, c); });
+    });
+    add("sdl_gfx lines", [](benchmark::State &st) {
+        sdl_row(st, [](Sdl &sdl, uint8_t c) {
+            for (const Shape &l : line_set) lineRGBA(sdl.renderer, Sint16(l.a), Sint16(l.b), Sint16(l.c), Sint16(l.d), c, c, c, 255);
+        });
+    });
+    add("hgl ellipses", [](benchmark::State &st) {
+        hgl_row(st, [](int c) { for (const Shape &e : ellipse_set) hg_ellipse(e.a, e.b, e.c, e.d, c); });
+    });
+    add("midpoint ellipses", [](benchmark::State &st) {
+        floor_row(st, [](uint8_t c) { for (const Shape &e : ellipse_set) plain_ellipse(e.a, e.b, e.c, e.d, c); });
+    });
+    add("sdl_gfx ellipses", [](benchmark::State &st) {
+        sdl_row(st, [](Sdl &sdl, uint8_t c) {
+            for (const Shape &e : ellipse_set) ellipseRGBA(sdl.renderer, Sint16(e.a), Sint16(e.b), Sint16(e.c), Sint16(e.d), c, c, c, 255);
+        });
+    });
+    add("hgl filled ellipses", [](benchmark::State &st) {
+        hgl_row(st, [](int c) { for (const Shape &e : ellipse_set) hg_fill_ellipse(e.a, e.b, e.c, e.d, c); });
+    });
+    benchmark::RegisterBenchmark("memset filled ellipses", [&fills](benchmark::State &st) {
+        floor_row(st, [&fills](uint8_t c) { for (const Shape &s : fills) std::memset(at(s.a, s.b), c, size_t(s.c)); });
+    });
+    add("sdl_gfx filled ellipses", [](benchmark::State &st) {
+        sdl_row(st, [](Sdl &sdl, uint8_t c) {
+            for (const Shape &e : ellipse_set) filledEllipseRGBA(sdl.renderer, Sint16(e.a), Sint16(e.b), Sint16(e.c), Sint16(e.d), c, c, c, 255);
+        });
+    });
     for (auto [b, unit] : {std::pair{benchmark::RegisterBenchmark("hgl far bevel box 4 MB", far_bevel),
                                      benchmark::kMillisecond},
                            std::pair{benchmark::RegisterBenchmark("hgl far line 4 MB", far_line),
-                                     benchmark::kMicrosecond}})
+                                     benchmark::kMillisecond}})
         b->ArgName("stride")->Arg(640)->Arg(2)->Arg(1)->Arg(0)->Arg(-1)->Arg(-640)->Arg(1 << 24)->Unit(unit);
+
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nhgl time / memset of the same bytes:\n");
-    for (const char *row : {"filled box 640x480", "1000 random lines", "filled ellipses"}) {
-        const std::string mine = std::string("hgl ") + row, floor = std::string("memset ") + row;
-        if (reporter.ns.count(mine) && reporter.ns.count(floor))
-            std::printf("  %-20s %.2fx\n", row, reporter.ns[mine] / reporter.ns[floor]);
+    std::printf("\ntime / its floor (and its peers) in this run:\n");
+    const char *const rows[][3] = {
+        {"pixels", "loop pixels", nullptr},
+        {"hlines", "loop hlines", "sdl_gfx hlines"},
+        {"vlines", "loop vlines", "sdl_gfx vlines"},
+        {"rects", "loop rects", "sdl_gfx rects"},
+        {"filled box 640x480", "memset filled box 640x480", "SDL_FillRect filled box 640x480"},
+        {"fill rects", "memset fill rects", "SDL_FillRect fill rects"},
+        {"bevel box 0 200x100", "memset bevel box 200x100", nullptr},
+        {"bevel box 1 200x100", "memset bevel box 200x100", nullptr},
+        {"bevel box 2 200x100", "memset bevel box 200x100", nullptr},
+        {"lines", "bresenham lines", "sdl_gfx lines"},
+        {"ellipses", "midpoint ellipses", "sdl_gfx ellipses"},
+        {"filled ellipses", "memset filled ellipses", "sdl_gfx filled ellipses"},
+    };
+    auto &ns = reporter.ns;
+    for (const auto &r : rows) {
+        const std::string mine = std::string("hgl ") + r[0];
+        if (!ns.count(mine) || !ns.count(r[1])) continue;
+        std::printf("  %-22s %5.2fx %s", r[0], ns[mine] / ns[r[1]], r[1]);
+        if (r[2] && ns.count(r[2])) std::printf(", %5.2fx %s", ns[mine] / ns[r[2]], r[2]);
+        std::printf("\n");
     }
+    if (ns.count("hgl close box")) std::printf("  %-22s %5.1f ns\n", "close box", ns["hgl close box"]);
     benchmark::Shutdown();
     return 0;
 }

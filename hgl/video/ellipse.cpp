@@ -102,6 +102,16 @@ void filled(int64_t xc, int64_t yc, int a, int b, int64_t last_row, Span span) {
     flush(lower);
 }
 
+// Whether the page's rows top .. bottom (cut to the page) lie whole in the
+// mapping, each within one line of it.
+bool page_rows_mapped(int64_t top, int64_t bottom) {
+    const int64_t s = screen.line_stride, last_x = int64_t(screen.screen_width) - 1;
+    top = std::max<int64_t>(top, 0), bottom = std::min<int64_t>(bottom, int64_t(screen.screen_height) - 1);
+    return screen.frame_buffer && s > 0 && top <= bottom && screen.page_origin_x >= 0 &&
+           last_x + screen.page_origin_x < s && page_offset(0, top) >= 0 &&
+           page_offset(last_x, bottom) < mapped_size();
+}
+
 // A span of a filled page shape. A row off the page (the top row of a
 // shape wholly below it, the bottom row of one wholly above) is not drawn:
 // the filled shapes stay on the page.
@@ -136,9 +146,18 @@ void hg_wellipse_points(int xc, int yc, int dx, int dy, int colour) {
 }
 
 void hg_ellipse(int xc, int yc, int a, int b, int colour) {
-    uint8_t c = uint8_t(colour);
-    outline(xc, yc, a, b, int64_t(screen.screen_width) - 1, int64_t(screen.screen_height) - 1,
-            [c](int64_t x, int64_t y) { plot(x, y, c); });
+    const uint8_t c = uint8_t(colour);
+    const int64_t last_x = int64_t(screen.screen_width) - 1, last_y = int64_t(screen.screen_height) - 1;
+    if (page_rows_mapped(yc - int64_t(radius(b)), yc + int64_t(radius(b)))) {
+        // Every pixel of a group that is drawn lies in the mapping: written
+        // straight, a stride per row from the centre's byte.
+        uint8_t *const fb = screen.frame_buffer;
+        const int64_t centre = page_offset(xc, yc), s = screen.line_stride;
+        outline(xc, yc, a, b, last_x, last_y,
+                [=](int64_t x, int64_t y) { fb[centre + (x - xc) + (y - yc) * s] = c; });
+        return;
+    }
+    outline(xc, yc, a, b, last_x, last_y, [c](int64_t x, int64_t y) { plot(x, y, c); });
 }
 
 void hg_wellipse(int xc, int yc, int a, int b, int colour) {

@@ -29,25 +29,37 @@
 
 namespace hgl {
 
-// n bytes of colour from p: up to four stored one by one, which is what a
-// vertical line or a narrow box is made of, more with memset.
+// n bytes of colour from p. Up to 32 bytes (a vertical line, a narrow box,
+// a short span) are stored here, in at most four word stores that may
+// overlap; more go to memset.
 inline void fill_bytes(uint8_t *p, int64_t n, uint8_t colour) {
-    if (n > 4) {
+    if (n <= 0) return;
+    if (n > 32) {
         std::memset(p, colour, size_t(n));
         return;
     }
-    switch (n) {
-    case 4: p[3] = colour; [[fallthrough]];
-    case 3: p[2] = colour; [[fallthrough]];
-    case 2: p[1] = colour; [[fallthrough]];
-    case 1: p[0] = colour; break;
-    default: break;  // nothing for n <= 0
+    if (n < 4) {
+        p[0] = colour, p[n - 1] = colour, p[n / 2] = colour;
+        return;
+    }
+    const uint64_t v = colour * 0x0101010101010101ull;
+    if (n < 8) {
+        std::memcpy(p, &v, 4), std::memcpy(p + n - 4, &v, 4);
+    } else if (n <= 16) {
+        std::memcpy(p, &v, 8), std::memcpy(p + n - 8, &v, 8);
+    } else {
+        std::memcpy(p, &v, 8), std::memcpy(p + 8, &v, 8);
+        std::memcpy(p + n - 16, &v, 8), std::memcpy(p + n - 8, &v, 8);
     }
 }
 
-// Page pixel (x, y), if it lies inside the mapping.
+// Page pixel (x, y), if it lies inside the mapping. An offset that does not
+// fit 64 bits lies far outside it.
 inline void plot(int64_t x, int64_t y, uint8_t colour) {
-    const int64_t off = page_offset(x, y);
+    int64_t off;
+    if (__builtin_mul_overflow(y + screen.page_origin_y, int64_t(screen.line_stride), &off) ||
+        __builtin_add_overflow(off, x + screen.page_origin_x, &off))
+        return;
     if (uint64_t(off) < uint64_t(mapped_size())) screen.frame_buffer[off] = colour;
 }
 
@@ -57,8 +69,16 @@ void fill_rows_tall(int64_t x, int64_t y, int64_t width, int64_t rows, uint8_t c
 
 inline void fill_rows(int64_t x, int64_t y, int64_t width, int64_t rows, uint8_t colour) {
     if (rows != 1) return fill_rows_tall(x, y, width, rows, colour);
-    const Span s = mapped_span(page_offset(x, y), width);
-    if (!s.empty()) fill_bytes(screen.frame_buffer + s.begin, s.size(), colour);
+    // One row, the primitives' commonest span: its offset, when it fits 64
+    // bits (else the row lies far outside the mapping), cut to the mapping.
+    int64_t off;
+    if (width <= 0 || __builtin_mul_overflow(y + screen.page_origin_y, int64_t(screen.line_stride), &off) ||
+        __builtin_add_overflow(off, x + screen.page_origin_x, &off))
+        return;
+    const int64_t size = mapped_size();
+    if (off >= size || off <= -width) return;
+    const Span s = mapped_span(off, width);
+    fill_bytes(screen.frame_buffer + s.begin, s.size(), colour);
 }
 
 // Window coordinates: the page block at viewport (x, y), width x rows,
