@@ -6,7 +6,11 @@
 //                  then back through screen_put, as open and close do; and
 //                  the same into a block kept from one iteration to the next
 //   memcpy rows    the same rows moved by one memcpy each, out and back
-//   open+close     the whole window: the same, with the frame drawn
+//   open+close     the whole window: the same, with the frame drawn,
+//                  beside its floors: the rectangle saved, filled once and
+//                  restored, by the library's calls (hg_save_area,
+//                  hg_fill_area, hg_restore_area) and as single runs of
+//                  bytes (memcpy, memset, memcpy)
 //   scroll step    hg_scroll_screen of the whole page, one step: the page
 //                  copied out, then redrawn shifted
 //   scroll 30      the same with 30 steps, the speed of a visible slide
@@ -118,6 +122,36 @@ void copy_rows(benchmark::State &st) {
     st.SetBytesProcessed(int64_t(st.iterations()) * 2 * BLOCK);
 }
 
+// What a window's open and close must do at least, in the library's own
+// calls: save its rectangle, fill it once, restore it.
+void save_fill_restore(benchmark::State &st) {
+    frame_context();
+    int c = 0;
+    for (auto _ : st) {
+        hg_save_area(WL, WT, WR - WL + 1, WB - WT + 1);
+        hg_fill_area(WL, WT, WR, WB, ++c);
+        hg_restore_area();
+        benchmark::ClobberMemory();
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * 3 * BLOCK);
+}
+
+// The floor of a window's open and close: its bytes saved, filled once and
+// put back, each as one run (memcpy, memset, memcpy).
+void copy_fill(benchmark::State &st) {
+    std::vector<uint8_t> block(static_cast<size_t>(BLOCK));
+    int c = 0;
+    for (auto _ : st) {
+        std::memcpy(block.data(), frame.data(), block.size());
+        benchmark::ClobberMemory();
+        std::memset(frame.data(), ++c, block.size());
+        benchmark::ClobberMemory();
+        std::memcpy(frame.data(), block.data(), block.size());
+        benchmark::ClobberMemory();
+    }
+    st.SetBytesProcessed(int64_t(st.iterations()) * 3 * BLOCK);
+}
+
 // Times per iteration by name, for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -139,6 +173,8 @@ int main(int argc, char **argv) {
     benchmark::RegisterBenchmark("memcpy save+restore", [](benchmark::State &st) { copy(st, BLOCK, 2); });
     benchmark::RegisterBenchmark("memcpy rows save+restore", copy_rows);
     benchmark::RegisterBenchmark("hgl open+close 320x240", open_close);
+    benchmark::RegisterBenchmark("hgl save+fill+restore", save_fill_restore);
+    benchmark::RegisterBenchmark("memcpy+memset save+fill+restore", copy_fill);
     benchmark::RegisterBenchmark("hgl scroll step", [](benchmark::State &st) { scroll(st, 1); });
     benchmark::RegisterBenchmark("memcpy scroll step", [](benchmark::State &st) { copy(st, PAGE, 2); });
     benchmark::RegisterBenchmark("hgl scroll 30", [](benchmark::State &st) { scroll(st, 30); });
@@ -146,10 +182,12 @@ int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nhgl time / memcpy of the same bytes:\n");
+    std::printf("\nhgl time / its floor in this run:\n");
     const char *const pairs[][2] = {
         {"hgl save+restore 320x240", "memcpy save+restore"},
         {"hgl save+restore 320x240", "memcpy rows save+restore"},
+        {"hgl open+close 320x240", "hgl save+fill+restore"},
+        {"hgl open+close 320x240", "memcpy+memset save+fill+restore"},
         {"hgl scroll step", "memcpy scroll step"},
         {"hgl scroll 30", "memcpy scroll 30"},
     };

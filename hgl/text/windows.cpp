@@ -18,12 +18,14 @@
 // Corner sums are taken in 64 bits and saturated into the int arguments.
 #include "hgl/text/windows.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "hgl/core/arguments.h"
 #include "hgl/core/context.h"
 #include "hgl/hgl.h"
+#include "hgl/video/primitives.h"
 
 namespace hgl {
 
@@ -75,6 +77,25 @@ void draw_title(const hg_window &w) {
     }
 }
 
+// The body, hg_fill_rect(x, y, w, h, BODY), but for the pixels of the
+// interior panel's rectangle, which the panel's fill covers a few calls
+// later with nothing reading them between: the same picture, with each
+// byte of the interior filled once instead of twice.
+void fill_body(int x, int y, int w, int h, const int (&panel)[4]) {
+    if (h < 0) return;
+    const int64_t left = x, right = int64_t(x) + w, top = y, bottom = int64_t(y) + h;  // inclusive
+    const int64_t pl = panel[0], pt = panel[1], pr = panel[2], pb = panel[3];
+    auto rows = [&](int64_t from, int64_t to, int64_t l, int64_t r) {
+        if (from <= to && l <= r) fill_rows(l, from, r - l + 1, to - from + 1, BODY);
+    };
+    if (pl > pr || pt > pb) return rows(top, bottom, left, right);
+    rows(top, std::min(bottom, pt - 1), left, right);
+    const int64_t from = std::max(top, pt), to = std::min(bottom, pb);
+    rows(from, to, left, std::min(right, pl - 1));
+    rows(from, to, std::max(left, pr + 1), right);
+    rows(std::max(top, pb + 1), bottom, left, right);
+}
+
 }  // namespace
 
 }  // namespace hgl
@@ -119,16 +140,13 @@ int hg_open_window(hg_window *record) {
         hg_get_block(w.left, w.top, w.right + 1, w.bottom + 1, w.saved);
     }
 
-    hg_fill_rect(clamped(L + 2), clamped(T + 2), clamped(R - L - 4), clamped(B - T - 3), BODY);
+    const int64_t g = h > 0 ? 2 * b : b;
+    const int panel[] = {clamped(L + b), clamped(T + h + g), clamped(R - b), clamped(B - b)};
+    fill_body(clamped(L + 2), clamped(T + 2), clamped(R - L - 4), clamped(B - T - 3), panel);
     hg_edges_bottom_right(clamped(L + 1), clamped(T + 1), clamped(R - 1), clamped(B - 1), SHADE);
     hg_edges_top_left(clamped(L + 1), clamped(T + 1), clamped(R - 1), clamped(B - 1), LIGHT);
-    int64_t g = b;
-    if (h > 0) {
-        draw_title(w);
-        g = 2 * b;
-    }
-    hg_panel(clamped(L + b), clamped(T + h + g), clamped(R - b), clamped(B - b), w.background,
-             w.bevel_colour);
+    if (h > 0) draw_title(w);
+    hg_panel(panel[0], panel[1], panel[2], panel[3], w.background, w.bevel_colour);
     hg_rect(w.left, w.top, w.right, w.bottom, FRAME);
 
     if (hg_push_viewport(clamped(L + b + 1), clamped(T + h + g + 1), clamped(R - b - 1),
