@@ -15,6 +15,15 @@
 #include "hgl/core/fonts.h"
 #include "hgl/glyph/johab.h"
 
+// The glyph puts read the glyph buffer back a byte at a time, right after
+// composition wrote it. Written in 64-bit words, every such read is taken
+// straight from the word store still in flight; written as vectors, a
+// read at an offset inside one may have to wait until the store reaches
+// the cache.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-tree-vectorize", "no-tree-slp-vectorize", "no-store-merging")
+#endif
+
 namespace hgl {
 
 namespace {
@@ -61,9 +70,8 @@ constexpr int FINAL_MIEUM = 16;  // ㅁ: flat enough to leave the vowel its full
 //   5        beside a vertical vowel, with a final
 //   6        over a horizontal vowel (ㅗ ㅛ ㅜ ㅠ ㅡ), with a final
 //   7        with a compound vowel, with a final
-constexpr int initial_variant(int medial, int final) {
-    return final ? initial_variant_with_final[medial] : initial_variant_no_final[medial];
-}
+constexpr const uint8_t *initial_variants[2] = {initial_variant_no_final, initial_variant_with_final};
+constexpr int initial_variant(int medial, int final) { return initial_variants[final != 0][medial]; }
 
 // Medial vowel variant.
 //
@@ -73,7 +81,7 @@ constexpr int initial_variant(int medial, int final) {
 //   2        with a final; no initial, or the final is ㅁ
 //   3        with a final other than ㅁ; after an initial consonant
 constexpr int medial_variant(int initial, int medial, int final) {
-    return (initial != 0 && medial != 0 && final != FINAL_MIEUM ? 1 : 0) + (final != 0 ? 2 : 0);
+    return int((initial != 0) & (medial != 0) & (final != FINAL_MIEUM)) + 2 * int(final != 0);
 }
 
 // Final consonant variant.
@@ -94,33 +102,34 @@ constexpr PartialGlyphs partials_of(unsigned first, unsigned second) {
             j.final ? final_variant(j.medial) * FINAL_SLOTS + j.final : -1};
 }
 
-// What a jamo that is not drawn, or a set that is not installed, adds.
-constexpr uint8_t blank_glyph[72] = {};
-
-template <size_t G>
-const uint8_t *partial(const uint8_t *area, int glyph) {
-    return glyph >= 0 && area ? area + size_t(glyph) * G : blank_glyph;
-}
-
-// Composition is OR of the three partial glyphs, a missing one blank. The
-// fixed glyph size makes it whole words; the words are all read before the
-// glyph buffer is written, so that no store can stand in a load's way.
+// Composition is OR of the three partial glyphs, a jamo that is none adding
+// nothing. Whether a syllable has a final (or an initial, or a vowel)
+// follows the text and cannot be foreseen, so no branch chooses: each jamo
+// reads the glyph its number gives, which for a jamo that is none is the
+// unused slot 0 of its variant, still inside the set, and a mask clears
+// what it read. The fixed glyph size makes the OR whole words.
 template <size_t G>
 void compose(const uint8_t *initial_area, const uint8_t *medial_area, const uint8_t *final_area,
              uint8_t first, uint8_t second) {
-    static_assert(G % 8 == 0 && G <= sizeof blank_glyph);
-    const PartialGlyphs p = partials_of(first, second);
-    const uint8_t *a = partial<G>(initial_area, p.initial), *b = partial<G>(medial_area, p.medial),
-                  *c = partial<G>(final_area, p.final);
-    uint64_t w[G / 8];
+    static_assert(G % 8 == 0);
+    if (!initial_area) {  // no Hangul set: every syllable is blank
+        for (size_t k = 0; k < G / 8; ++k) std::memset(glyph_buffer + 8 * k, 0, 8);
+        return;
+    }
+    const Jamo j = jamo_of(first, second);
+    const uint8_t *a = initial_area + size_t(initial_variant(j.medial, j.final) * INITIAL_SLOTS + j.initial) * G;
+    const uint8_t *b = medial_area + size_t(medial_variant(j.initial, j.medial, j.final) * MEDIAL_SLOTS + j.medial) * G;
+    const uint8_t *c = final_area + size_t(final_variant(j.medial) * FINAL_SLOTS + j.final) * G;
+    const uint64_t ma = -uint64_t(j.initial != 0), mb = -uint64_t(j.medial != 0), mc = -uint64_t(j.final != 0);
+#pragma GCC unroll 9
     for (size_t k = 0; k < G / 8; ++k) {
         uint64_t x, y, z;
         std::memcpy(&x, a + 8 * k, 8);
         std::memcpy(&y, b + 8 * k, 8);
         std::memcpy(&z, c + 8 * k, 8);
-        w[k] = x | y | z;
+        const uint64_t w = (x & ma) | (y & mb) | (z & mc);
+        std::memcpy(glyph_buffer + 8 * k, &w, 8);
     }
-    std::memcpy(glyph_buffer, w, G);
 }
 
 }  // namespace

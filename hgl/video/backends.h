@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "hgl/core/context.h"
+#include "hgl/video/mapping.h"
 #include "hgl/video/primitives.h"  // Range, intersect, the viewport's columns and rows
 
 namespace hgl {
@@ -29,19 +30,31 @@ struct Visible {
 };
 
 // A block at page [x1, x2) x [y1, y2), cut to the drawable area.
-Visible clip_page(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+inline Visible clip_page(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    return {intersect({x1, x2}, {0, screen.screen_width}), intersect({y1, y2}, {0, screen.screen_height})};
+}
 
 // A block at page [left, right) x [top, bottom), cut to the viewport. The
 // viewport's corners are inclusive, but a block that starts on its last
 // column or row is not drawn at all: callers rely on that to stop a string
 // at the right edge.
-Visible clip_viewport(int64_t left, int64_t top, int64_t right, int64_t bottom);
+inline Visible clip_viewport(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    if (left >= screen.viewport_right || top >= screen.viewport_bottom) return {};
+    return {intersect({left, right}, viewport_columns()), intersect({top, bottom}, viewport_rows())};
+}
 
 // The first byte of the visible part (not empty) when every byte of every
 // visible row lies inside the mapping and the rows go down the buffer, so
 // that they can be written a line stride apart with no cut of their own;
 // nullptr otherwise.
-uint8_t *mapped_block(const Visible &v);
+inline uint8_t *mapped_block(const Visible &v) {
+    // Rows going down the buffer, the first row's start and the last row's
+    // end inside the mapping: every row is.
+    if (screen.line_stride <= 0) return nullptr;
+    const int64_t first = page_offset(v.cols.lo, v.rows.lo), end = page_offset(v.cols.hi, v.rows.hi - 1);
+    const Span whole = mapped_span(first, end - first);
+    return whole.begin == first && whole.end == end ? screen.frame_buffer + first : nullptr;
+}
 
 // ---- Block puts -------------------------------------------------------------
 

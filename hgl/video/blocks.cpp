@@ -17,24 +17,6 @@
 
 namespace hgl {
 
-Visible clip_page(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-    return {intersect({x1, x2}, {0, screen.screen_width}), intersect({y1, y2}, {0, screen.screen_height})};
-}
-
-Visible clip_viewport(int64_t left, int64_t top, int64_t right, int64_t bottom) {
-    if (left >= screen.viewport_right || top >= screen.viewport_bottom) return {};
-    return {intersect({left, right}, viewport_columns()), intersect({top, bottom}, viewport_rows())};
-}
-
-uint8_t *mapped_block(const Visible &v) {
-    // Rows going down the buffer, the first row's start and the last row's
-    // end inside the mapping: every row is.
-    if (screen.line_stride <= 0) return nullptr;
-    const int64_t first = page_offset(v.cols.lo, v.rows.lo), end = page_offset(v.cols.hi, v.rows.hi - 1);
-    const Span whole = mapped_span(first, end - first);
-    return whole.begin == first && whole.end == end ? screen.frame_buffer + first : nullptr;
-}
-
 namespace {
 
 // Bytes 0x80 where the byte of v is not 0, else 0x00: the carry of adding

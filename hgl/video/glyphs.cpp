@@ -99,14 +99,17 @@ struct ColourRows {
 };
 ColourRows colour_rows;
 
-const uint64_t *rows_in(uint8_t ink, uint8_t paper) {
+[[gnu::noinline]] const uint64_t *build_rows(uint8_t ink, uint8_t paper) {
     ColourRows &t = colour_rows;
-    if (!t.built || t.ink != ink || t.paper != paper) {
-        const uint64_t i = repeat(ink), p = repeat(paper);
-        for (int b = 0; b < 256; ++b) t.of[b] = p ^ ((p ^ i) & spread.mask[b]);
-        t.ink = ink, t.paper = paper, t.built = true;
-    }
+    const uint64_t i = repeat(ink), p = repeat(paper);
+    for (int b = 0; b < 256; ++b) t.of[b] = p ^ ((p ^ i) & spread.mask[b]);
+    t.ink = ink, t.paper = paper, t.built = true;
     return t.of;
+}
+
+inline const uint64_t *rows_in(uint8_t ink, uint8_t paper) {
+    const ColourRows &t = colour_rows;
+    return t.built && t.ink == ink && t.paper == paper ? t.of : build_rows(ink, paper);
 }
 
 // How a row's pixels reach the frame, by backend and colours:
@@ -144,17 +147,18 @@ inline void put_group(uint8_t *dst, uint8_t b, const Pens &p) {
 }
 
 #if defined(__SSE2__)
-// Sixteen pixels of two glyph bytes in one vector: one store instead of two.
+// Sixteen pixels of two glyph bytes in one vector (one load and one load
+// into the high half): one store instead of two.
 inline __m128i pair(const uint64_t *table, uint8_t b0, uint8_t b1) {
-    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(&table[b0])),
-                              _mm_loadl_epi64(reinterpret_cast<const __m128i *>(&table[b1])));
+    const __m128d lo = _mm_load_sd(reinterpret_cast<const double *>(&table[b0]));
+    return _mm_castpd_si128(_mm_loadh_pd(lo, reinterpret_cast<const double *>(&table[b1])));
 }
 #endif
 
 // One row: Whole bytes of eight pixels, then the high half of one more when
 // Half (the 12-pixel rows).
 template <Write How, int Whole, bool Half>
-inline void put_row(uint8_t *row, const uint8_t *bits, const Pens &p) {
+[[gnu::always_inline]] inline void put_row(uint8_t *row, const uint8_t *bits, const Pens &p) {
     int k = 0;
 #if defined(__SSE2__)
     if (How == Write::Opaque)
@@ -173,12 +177,20 @@ inline void put_row(uint8_t *row, const uint8_t *bits, const Pens &p) {
     if (Half) put_group<How, 4>(row + 8 * Whole, uint8_t(bits[Whole] & 0xF0), p);
 }
 
-// Rows of a cell straight into the frame, `stride` bytes apart; Rows, when
-// not 0, fixes their count, so that the plain cells' rows need no loop count.
+// Rows of a cell straight into the frame, `stride` bytes apart. The pens
+// are copied into locals first: the frame's bytes may alias anything, and
+// a pen read back from memory after every store would double the loads.
 template <Write How, int Whole, bool Half, int Rows>
-void put_rows(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, const Pens &p) {
+void put_rows(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, const Pens &pens) {
     constexpr int ROW_BYTES = Whole + (Half ? 1 : 0);
-    if (Rows) rows = Rows;
+    const Pens p = pens;
+    if (Rows) {
+        // The plain cells' rows, unrolled: no loop count, and the glyph
+        // bytes at fixed offsets.
+#pragma GCC unroll 24
+        for (int r = 0; r < Rows; ++r) put_row<How, Whole, Half>(row + r * stride, bits + r * ROW_BYTES, p);
+        return;
+    }
     for (int r = 0; r < rows; ++r, row += stride, bits += ROW_BYTES) put_row<How, Whole, Half>(row, bits, p);
 }
 
@@ -192,6 +204,20 @@ void put_rows_as(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, co
         put_rows<How, Whole, Half, 0>(row, stride, bits, rows, p);
 }
 
+// Visible rows that are cut at the sides or by the end of the mapping: a
+// row of pixels at a time, as the reference's block would hold it, put as
+// a one-row block. Out of line: most cells never come here.
+template <bool Transparent, int Whole, bool Half>
+[[gnu::noinline]] void put_cut_rows(const Visible &v, int64_t left, const uint8_t *bits, const uint64_t *rows) {
+    constexpr int WIDTH = 8 * Whole + (Half ? 4 : 0), ROW_BYTES = Whole + (Half ? 1 : 0);
+    const Pens pixels{rows, 0, 0, 0};
+    uint8_t line[WIDTH + 4];
+    for (int64_t r = v.rows.lo; r < v.rows.hi; ++r, bits += ROW_BYTES) {
+        put_row<Write::Opaque, Whole, Half>(line, bits, pixels);
+        put_visible({v.cols, {r, r + 1}}, left, r, WIDTH, line, Transparent);
+    }
+}
+
 // One instance per cell layout: 8 * Whole pixels a row (+ 4 when Half) in
 // Whole (+ 1) bytes. Its preconditions: the cell fits the pixel block (as
 // the reference requires) and its far corners fit an int (the reference's
@@ -203,6 +229,7 @@ void put_rows_as(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, co
 template <bool Viewport, bool Transparent, int Whole, bool Half>
 void put_cell(int x, int y, int rows, const uint8_t *bits) {
     constexpr int WIDTH = 8 * Whole + (Half ? 4 : 0), ROW_BYTES = Whole + (Half ? 1 : 0);
+    if (rows <= 0 || rows > PIXEL_BLOCK_SIZE / WIDTH) return;
     if (int64_t(x) + WIDTH > INT_MAX || int64_t(y) + rows > INT_MAX) return;
     int64_t left = x, top = y;
     if (Viewport) left += screen.viewport_left, top += screen.viewport_top;
@@ -212,45 +239,35 @@ void put_cell(int x, int y, int rows, const uint8_t *bits) {
 
     const uint8_t ink = uint8_t(screen.fg_colour), paper = paper_colour();
     if (Transparent && ink == 0 && paper == 0) return;  // every byte 0: nothing is written
-    const Pens pixels{rows_in(ink, paper), repeat(ink), 0, 0};
+    const uint64_t *colours = rows_in(ink, paper);
     bits += (v.rows.lo - top) * ROW_BYTES;
 
     // Every column visible and every byte mapped: the rows go straight in.
     uint8_t *row = v.cols.lo == left && v.cols.hi == left + WIDTH ? mapped_block(v) : nullptr;
-    if (row) {
-        const int64_t stride = screen.line_stride;
-        const int n = int(v.rows.size());
-        if (!Transparent)
-            put_rows_as<Write::Opaque, Whole, Half>(row, stride, bits, n, pixels);
-        else if (paper == 0)
-            put_rows_as<Write::InkOnly, Whole, Half>(row, stride, bits, n, pixels);
-        else
-            put_rows_as<Write::Masked, Whole, Half>(row, stride, bits, n, {pixels.rows, 0, ink ? ~0ull : 0, ~0ull});
-        return;
-    }
-    // Otherwise a row of pixels at a time, put as a one-row block.
-    uint8_t line[WIDTH + 4];
-    for (int64_t r = v.rows.lo; r < v.rows.hi; ++r, bits += ROW_BYTES) {
-        put_row<Write::Opaque, Whole, Half>(line, bits, pixels);
-        put_visible({v.cols, {r, r + 1}}, left, r, WIDTH, line, Transparent);
-    }
+    if (!row) return put_cut_rows<Transparent, Whole, Half>(v, left, bits, colours);
+    const int64_t stride = screen.line_stride;
+    const int n = int(v.rows.size());
+    if (!Transparent)
+        put_rows_as<Write::Opaque, Whole, Half>(row, stride, bits, n, {colours, 0, 0, 0});
+    else if (paper == 0)
+        put_rows_as<Write::InkOnly, Whole, Half>(row, stride, bits, n, {colours, repeat(ink), 0, 0});
+    else
+        put_rows_as<Write::Masked, Whole, Half>(row, stride, bits, n, {colours, 0, ink ? ~0ull : 0, ~0ull});
 }
 
 // The glyph slots: a cell of a layout with an instance takes put_cell,
 // any other the reference.
 template <bool Viewport, bool Transparent>
 void put_glyph(int x, int y, int width, int rows, const uint8_t *bits, GlyphRows layout) {
-    if (!fits_block(width, rows)) return;
-    const bool packed = layout == GlyphRows::Packed;
-    if (width == 16 && layout != GlyphRows::Twelve) return put_cell<Viewport, Transparent, 2, false>(x, y, rows, bits);
-    if (width == 12 && layout != GlyphRows::Sixteen) return put_cell<Viewport, Transparent, 1, true>(x, y, rows, bits);
-    if (packed) switch (width) {
-        case 8: return put_cell<Viewport, Transparent, 1, false>(x, y, rows, bits);
-        case 24: return put_cell<Viewport, Transparent, 3, false>(x, y, rows, bits);
-        case 32: return put_cell<Viewport, Transparent, 4, false>(x, y, rows, bits);
-        case 48: return put_cell<Viewport, Transparent, 6, false>(x, y, rows, bits);
-        default: break;
-        }
+    switch (width) {
+    case 8: if (layout == GlyphRows::Packed) return put_cell<Viewport, Transparent, 1, false>(x, y, rows, bits); break;
+    case 12: if (layout != GlyphRows::Sixteen) return put_cell<Viewport, Transparent, 1, true>(x, y, rows, bits); break;
+    case 16: if (layout != GlyphRows::Twelve) return put_cell<Viewport, Transparent, 2, false>(x, y, rows, bits); break;
+    case 24: if (layout == GlyphRows::Packed) return put_cell<Viewport, Transparent, 3, false>(x, y, rows, bits); break;
+    case 32: if (layout == GlyphRows::Packed) return put_cell<Viewport, Transparent, 4, false>(x, y, rows, bits); break;
+    case 48: if (layout == GlyphRows::Packed) return put_cell<Viewport, Transparent, 6, false>(x, y, rows, bits); break;
+    default: break;
+    }
     reference(Viewport ? screen.viewport_put : screen.screen_put, x, y, width, rows, bits, layout);
 }
 
