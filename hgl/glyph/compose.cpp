@@ -14,6 +14,7 @@
 
 #include "hgl/core/fonts.h"
 #include "hgl/glyph/johab.h"
+#include "hgl/text/effects.h"
 
 // The glyph puts read the glyph buffer back a byte at a time, right after
 // composition wrote it. Written in 64-bit words, every such read is taken
@@ -108,42 +109,47 @@ constexpr PartialGlyphs partials_of(unsigned first, unsigned second) {
 // reads the glyph its number gives, which for a jamo that is none is the
 // unused slot 0 of its variant, still inside the set, and a mask clears
 // what it read. The fixed glyph size makes the OR whole words.
-template <size_t G>
+template <int N, int R>
 void compose(const uint8_t *initial_area, const uint8_t *medial_area, const uint8_t *final_area,
-             uint8_t first, uint8_t second) {
+             uint8_t first, uint8_t second, int attr) {
+    constexpr size_t G = size_t(N) * R;
     static_assert(G % 8 == 0);
+    effects::Glyph<N, R> g;
     if (!initial_area) {  // no Hangul set: every syllable is blank
-        for (size_t k = 0; k < G / 8; ++k) std::memset(glyph_buffer + 8 * k, 0, 8);
-        return;
-    }
-    const Jamo j = jamo_of(first, second);
-    const uint8_t *a = initial_area + size_t(initial_variant(j.medial, j.final) * INITIAL_SLOTS + j.initial) * G;
-    const uint8_t *b = medial_area + size_t(medial_variant(j.initial, j.medial, j.final) * MEDIAL_SLOTS + j.medial) * G;
-    const uint8_t *c = final_area + size_t(final_variant(j.medial) * FINAL_SLOTS + j.final) * G;
-    const uint64_t ma = -uint64_t(j.initial != 0), mb = -uint64_t(j.medial != 0), mc = -uint64_t(j.final != 0);
+        for (uint64_t &w : g.w) w = 0;
+    } else {
+        const Jamo j = jamo_of(first, second);
+        const uint8_t *a = initial_area + size_t(initial_variant(j.medial, j.final) * INITIAL_SLOTS + j.initial) * G;
+        const uint8_t *b =
+            medial_area + size_t(medial_variant(j.initial, j.medial, j.final) * MEDIAL_SLOTS + j.medial) * G;
+        const uint8_t *c = final_area + size_t(final_variant(j.medial) * FINAL_SLOTS + j.final) * G;
+        const uint64_t ma = -uint64_t(j.initial != 0), mb = -uint64_t(j.medial != 0), mc = -uint64_t(j.final != 0);
 #pragma GCC unroll 9
-    for (size_t k = 0; k < G / 8; ++k) {
-        uint64_t x, y, z;
-        std::memcpy(&x, a + 8 * k, 8);
-        std::memcpy(&y, b + 8 * k, 8);
-        std::memcpy(&z, c + 8 * k, 8);
-        const uint64_t w = (x & ma) | (y & mb) | (z & mc);
-        std::memcpy(glyph_buffer + 8 * k, &w, 8);
+        for (size_t k = 0; k < G / 8; ++k) {
+            uint64_t x, y, z;
+            std::memcpy(&x, a + 8 * k, 8);
+            std::memcpy(&y, b + 8 * k, 8);
+            std::memcpy(&z, c + 8 * k, 8);
+            g.w[k] = (x & ma) | (y & mb) | (z & mc);
+        }
     }
+    // The attribute step on the words still in registers.
+    if (attr & 0x3F) g.apply(attr);
+    g.store(glyph_buffer);
 }
 
 }  // namespace
 
 PartialGlyphs partial_glyphs(unsigned first, unsigned second) { return partials_of(first, second); }
 
-void compose_hangul16(uint8_t first, uint8_t second) {
+void compose_hangul16(uint8_t first, uint8_t second, int attr) {
     const FontStore &s = font_store;
-    compose<32>(s.hangul16_initial, s.hangul16_medial, s.hangul16_final, first, second);
+    compose<2, 16>(s.hangul16_initial, s.hangul16_medial, s.hangul16_final, first, second, attr);
 }
 
-void compose_hangul24(uint8_t first, uint8_t second) {
+void compose_hangul24(uint8_t first, uint8_t second, int attr) {
     const FontStore &s = font_store;
-    compose<72>(s.hangul24_initial, s.hangul24_medial, s.hangul24_final, first, second);
+    compose<3, 24>(s.hangul24_initial, s.hangul24_medial, s.hangul24_final, first, second, attr);
 }
 
 }  // namespace hgl

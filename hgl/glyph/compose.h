@@ -61,8 +61,11 @@ PartialGlyphs partial_glyphs(unsigned first, unsigned second);
 
 // Compose the syllable first * 256 + second into the first 32 (72) bytes of
 // the glyph buffer. Bit 15 is not examined; fields that are not jamo add
-// nothing, so any code gives some glyph, blank at worst.
-void compose_hangul16(uint8_t first, uint8_t second);
-void compose_hangul24(uint8_t first, uint8_t second);
+// nothing, so any code gives some glyph, blank at worst. With attr (ATTR_
+// of the public header) the attribute effects are applied too, as
+// apply_attributes_to would apply them to the composed glyph, before it is
+// written.
+void compose_hangul16(uint8_t first, uint8_t second, int attr = 0);
+void compose_hangul24(uint8_t first, uint8_t second, int attr = 0);
 
 }  // namespace hgl

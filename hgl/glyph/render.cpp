@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "hgl/core/context.h"
+#include "hgl/glyph/compose.h"
 #include "hgl/glyph/johab.h"
 #include "hgl/hgl.h"
 #include "hgl/text/attributes.h"
@@ -18,6 +19,11 @@ constexpr int advance(int x, int by) { return x > INT32_MAX - by ? INT32_MAX : x
 
 // What the plain renderers differ in: the glyph lookups of the size, the
 // glyph puts of the coordinate space, and the right-edge limit.
+// A two-byte code that fetch_glyph composes: neither symbol nor Hanja.
+constexpr bool composed(uint8_t c, uint8_t s) { return !is_symbol_code(c, s) && !is_hanja_code(unsigned(c) << 8 | s); }
+
+// A syllable is composed with its attributes in one pass (compose.h);
+// every other glyph is looked up, then the attribute step changes it.
 struct Text16 {
     static constexpr int half = 8, full = 16;
     static void half_glyph(uint8_t c) {
@@ -25,6 +31,7 @@ struct Text16 {
         if (screen.attribute_word) apply_attributes(16, 0);
     }
     static void full_glyph(uint8_t c, uint8_t s) {
+        if (composed(c, s)) return compose_hangul16(c, s, screen.attribute_word);
         fetch_glyph16(c, s);
         if (screen.attribute_word) apply_attributes(32, 1);
     }
@@ -37,6 +44,7 @@ struct Text24 {
         if (screen.attribute_word) apply_attributes(48, 0);
     }
     static void full_glyph(uint8_t c, uint8_t s) {
+        if (composed(c, s)) return compose_hangul24(c, s, screen.attribute_word);
         fetch_glyph24(c, s);
         if (screen.attribute_word) apply_attributes(72, 1);
     }

@@ -5,6 +5,7 @@
 #include "../fonts/font_fixture.h"
 #include "hgl/glyph/compose.h"
 #include "hgl/glyph/johab.h"
+#include "hgl/text/attributes.h"
 
 namespace {
 
@@ -98,6 +99,28 @@ TEST_F(Compose, OnlyTheGlyphsBytesAreWritten) {
     std::memset(hgl::glyph_buffer, 0xA5, sizeof hgl::glyph_buffer);
     hgl::compose_hangul16(0x88, 0x61);
     for (int k = 32; k < 72; ++k) ASSERT_EQ(hgl::glyph_buffer[k], 0xA5) << k;
+}
+
+// Composing with attributes is composing, then the attribute step, in one
+// pass: every combination of the six effects (and bits above them, which
+// do nothing), on syllables with and without each jamo, and without a set.
+TEST_F(Compose, WithAttributesIsComposeThenTheAttributeStep) {
+    uint8_t want[72];
+    for (bool installed : {true, false}) {
+        if (!installed) fixture::reset_store();
+        for (int size : {16, 24})
+            for (int attr = 0; attr < 0x80; ++attr)
+                for (unsigned code = 0x8000; code <= 0xFFFF; code += 97) {
+                    const uint8_t first = uint8_t(code >> 8), second = uint8_t(code);
+                    compose(size, code);
+                    hgl::apply_attributes_to(hgl::glyph_buffer, size == 16 ? 32 : 72, 1, attr);
+                    std::memcpy(want, hgl::glyph_buffer, sizeof want);
+                    std::memset(hgl::glyph_buffer, 0xFF, sizeof hgl::glyph_buffer);
+                    size == 16 ? hgl::compose_hangul16(first, second, attr) : hgl::compose_hangul24(first, second, attr);
+                    ASSERT_EQ(std::memcmp(want, hgl::glyph_buffer, sizeof want), 0)
+                        << "size " << size << ", attr " << attr << ", code " << std::hex << code;
+                }
+    }
 }
 
 TEST_F(Compose, WithoutAHangulSetTheGlyphIsBlank) {
