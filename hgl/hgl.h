@@ -89,6 +89,9 @@ size_t hg_johab_to_utf8(const char *johab, char *out, size_t out_size, int *repl
 
 /* ---- Mode set-up, pages and virtual screen -------------------------------- */
 
+/* The one call without the hg_ prefix: programs written for the library
+ * have called it by this name from the start, and it keeps the name so
+ * that they build unchanged. */
 int set_text_mode(void); /* 80x25 text; the mapping and the context stay */
 int hg_display_memory_kb(void);
 #if HGL_EDITION == 2
