@@ -1,7 +1,9 @@
 // The Hangul partial glyphs: for each size, every partial glyph of the
 // 8/4/4 scheme is fitted so that the syllables composed from them look as
 // much as possible like the source font's own precomposed syllables at
-// that size, the common syllables counting most.
+// that size, the common syllables counting most. The fit starts from the
+// jamo components of a seed font (UnDotum), which for that font itself
+// are kept as they are.
 #pragma once
 
 #include <array>
