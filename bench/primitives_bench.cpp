@@ -3,6 +3,7 @@
 //
 //   pixels, hlines, vlines, rects   1000 random shapes of the page, against
 //                                   a plain byte loop writing the same bytes
+//                                   (pixels also against a call per pixel)
 //   filled box, fill rects          against memset of each of their rows
 //   bevel box kind 0/1/2            200 x 100, depth 4, against memset of
 //                                   the box's rows; the close box of a
@@ -10,8 +11,9 @@
 //   lines                           1000 random lines, against a plain
 //                                   Bresenham loop plotting the same pixels
 //   ellipses                        100 outlines, against a plain midpoint
-//                                   loop; 100 filled, against memset of
-//                                   their spans
+//                                   loop; 100 filled, against the plain
+//                                   loop (two spans a step) and memset of
+//                                   the spans they cover
 //   SDL2_gfx, SDL_FillRect          the same shapes on an 8-bit SDL surface
 //                                   through the software renderer, where
 //                                   they do the same job
@@ -119,6 +121,9 @@ void floor_row(benchmark::State &st, Write write) {
     }
 }
 
+// The plain store as a call of its own, as a library's pixel call must be.
+[[gnu::noinline]] void plain_pixel(int x, int y, uint8_t c) { *at(x, y) = c; }
+
 void plain_hline(int x, int y, int len, uint8_t c) {
     uint8_t *p = at(x, y);
     for (int i = 0; i < len; ++i) p[i] = c;
@@ -167,6 +172,29 @@ void plain_ellipse(int xc, int yc, int a, int b, uint8_t c) {
     d += ((3 * (a2 - b2) >> 1) - (px + py)) >> 1;
     while (y >= 0) {
         group();
+        if (d < 0) ++x, px += 2 * b2, d += px;
+        py -= 2 * a2, d += a2 - py, --y;
+    }
+}
+
+// The filled ellipse as written: two spans a step, the first at
+// max(yc - y, 0), the other at min(yc + y, H - 1), cut at the right edge.
+void plain_filled_ellipse(int xc, int yc, int a, int b, uint8_t c) {
+    const int a2 = a * a, b2 = b * b;
+    int x = 0, y = b, d = b2 - a2 * b + (a2 >> 2), px = 0, py = 2 * a2 * b;
+    auto spans = [&] {
+        const int col = std::max(xc - x, 0), len = std::min(2 * x + 1, W - col);
+        std::memset(at(col, std::max(yc - y, 0)), c, size_t(len));
+        std::memset(at(col, std::min(yc + y, H - 1)), c, size_t(len));
+    };
+    while (px < py) {
+        spans();
+        if (d > 0) --y, py -= 2 * a2, d -= py;
+        ++x, px += 2 * b2, d += b2 + px;
+    }
+    d += ((3 * (a2 - b2) >> 1) - (px + py)) >> 1;
+    while (y >= 0) {
+        spans();
         if (d < 0) ++x, px += 2 * b2, d += px;
         py -= 2 * a2, d += a2 - py, --y;
     }
@@ -278,6 +306,9 @@ int main(int argc, char **argv) {
     add("loop pixels", [](benchmark::State &st) {
         floor_row(st, [](uint8_t c) { for (const Shape &p : pixel_set) *at(p.a, p.b) = c; });
     });
+    add("call pixels", [](benchmark::State &st) {
+        floor_row(st, [](uint8_t c) { for (const Shape &p : pixel_set) plain_pixel(p.a, p.b, c); });
+    });
     add("hgl hlines", [](benchmark::State &st) {
         hgl_row(st, [](int c) { for (const Shape &s : hline_set) hg_hline(s.a, s.b, s.c, c); });
     });
@@ -380,6 +411,9 @@ int main(int argc, char **argv) {
     benchmark::RegisterBenchmark("memset filled ellipses", [&fills](benchmark::State &st) {
         floor_row(st, [&fills](uint8_t c) { for (const Shape &s : fills) std::memset(at(s.a, s.b), c, size_t(s.c)); });
     });
+    add("midpoint filled ellipses", [](benchmark::State &st) {
+        floor_row(st, [](uint8_t c) { for (const Shape &e : ellipse_set) plain_filled_ellipse(e.a, e.b, e.c, e.d, c); });
+    });
     add("sdl_gfx filled ellipses", [](benchmark::State &st) {
         sdl_row(st, [](Sdl &sdl, uint8_t c) {
             for (const Shape &e : ellipse_set) filledEllipseRGBA(sdl.renderer, Sint16(e.a), Sint16(e.b), Sint16(e.c), Sint16(e.d), c, c, c, 255);
@@ -396,7 +430,7 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\ntime / its floor (and its peers) in this run:\n");
     const char *const rows[][3] = {
-        {"pixels", "loop pixels", nullptr},
+        {"pixels", "loop pixels", "call pixels"},
         {"hlines", "loop hlines", "sdl_gfx hlines"},
         {"vlines", "loop vlines", "sdl_gfx vlines"},
         {"rects", "loop rects", "sdl_gfx rects"},
@@ -407,7 +441,8 @@ int main(int argc, char **argv) {
         {"bevel box 2 200x100", "memset bevel box 200x100", nullptr},
         {"lines", "bresenham lines", "sdl_gfx lines"},
         {"ellipses", "midpoint ellipses", "sdl_gfx ellipses"},
-        {"filled ellipses", "memset filled ellipses", "sdl_gfx filled ellipses"},
+        {"filled ellipses", "midpoint filled ellipses", "memset filled ellipses"},
+        {"filled ellipses", "sdl_gfx filled ellipses", nullptr},
     };
     auto &ns = reporter.ns;
     for (const auto &r : rows) {

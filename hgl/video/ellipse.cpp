@@ -168,9 +168,19 @@ void hg_wellipse(int xc, int yc, int a, int b, int colour) {
 }
 
 void hg_fill_ellipse(int xc, int yc, int a, int b, int colour) {
-    uint8_t c = uint8_t(colour);
-    filled(xc, yc, a, b, int64_t(screen.screen_height) - 1,
-           [c](int64_t col, int64_t row, int64_t len) { page_span(col, row, len, c); });
+    const uint8_t c = uint8_t(colour);
+    const int64_t last_row = int64_t(screen.screen_height) - 1;
+    if (page_rows_mapped(yc - int64_t(radius(b)), yc + int64_t(radius(b)))) {
+        // Every row a span can land on lies in the mapping: each span is
+        // written straight, from the page's first byte.
+        uint8_t *const fb = screen.frame_buffer;
+        const int64_t page = page_offset(0, 0), s = screen.line_stride, width = screen.screen_width;
+        filled(xc, yc, a, b, last_row, [=](int64_t col, int64_t row, int64_t len) {
+            if (row >= 0 && row <= last_row) fill_bytes(fb + (page + row * s + col), std::min(len, width - col), c);
+        });
+        return;
+    }
+    filled(xc, yc, a, b, last_row, [c](int64_t col, int64_t row, int64_t len) { page_span(col, row, len, c); });
 }
 
 void hg_wfill_ellipse(int xc, int yc, int a, int b, int colour) {
