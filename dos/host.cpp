@@ -60,8 +60,33 @@ int host_int(void *, int intno, hgl::RealModeRegs *regs) {
     return done;
 }
 
+uint8_t in_port(uint16_t port) {
+    uint8_t value;
+    asm volatile("inb %1, %0" : "=a"(value) : "Nd"(port));
+    return value;
+}
+
+void out_port(uint16_t port, uint8_t value) { asm volatile("outb %0, %1" : : "a"(value), "Nd"(port)); }
+
+// Interrupts are off in protected mode, so the keyboard's and the timer's
+// wait in the interrupt controller until the next real-mode call. A
+// program that waits for a key by the BIOS buffer's pointers alone makes
+// none: before each look at them, when the controller holds a request
+// that is not masked, a call that changes nothing (int 11h, the equipment
+// list) lets the BIOS take it.
+void let_interrupts_in() {
+    out_port(0x20, 0x0A);  // OCW3: the next read of port 20h gives the request register
+    const uint8_t requests = in_port(0x20), masked = in_port(0x21);
+    if (!(requests & ~masked)) return;
+    hgl::RealModeRegs r{};
+    real_int(0x11, r);
+}
+
 void host_read_low(void *, uint32_t address, void *dst, size_t n) {
-    if (address <= BDA_KBD_HEAD && BDA_KBD_HEAD < address + n) poll(Poll::Keyboard);
+    if (address <= BDA_KBD_HEAD && BDA_KBD_HEAD < address + n) {
+        poll(Poll::Keyboard);
+        let_interrupts_in();
+    }
     std::memcpy(dst, linear(address), n);
 }
 
@@ -78,14 +103,10 @@ uint8_t *host_map(void *, uint32_t phys, uint32_t size) {
 
 uint8_t host_in(void *, uint16_t port) {
     if (port == 0x3DA) poll(Poll::Retrace);
-    uint8_t value;
-    asm volatile("inb %1, %0" : "=a"(value) : "Nd"(port));
-    return value;
+    return in_port(port);
 }
 
-void host_out(void *, uint16_t port, uint8_t value) {
-    asm volatile("outb %0, %1" : : "a"(value), "Nd"(port));
-}
+void host_out(void *, uint16_t port, uint8_t value) { out_port(port, value); }
 
 std::FILE *host_open(void *, const char *dos_path) { return std::fopen(dos_path, "rb"); }
 
