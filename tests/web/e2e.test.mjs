@@ -344,3 +344,48 @@ test('hgshow: the pixels of F on the page begin the headless run\'s', async () =
   assert.deepEqual(page.errors, []);
   await page.close();
 });
+
+// What the page says when it cannot start what its address asks for: an
+// unknown program is refused by the page, a bad option by the program,
+// whose standard error and status the page shows under the picture.
+const REFUSED = [
+  ['program=nosuch', 'There is no program "nosuch" on this page', null],
+  ['program=hello&vram=abc', '--vram takes KB', 2],
+  ['program=hello&time=yesterday', '--time takes', 2],
+];
+
+test('the page shows why it cannot start a program', async () => {
+  for (const [query, said, status] of REFUSED) {
+    const page = await browser.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(`http://127.0.0.1:${server.address().port}/?${query}`);
+    await page.waitForFunction((s) => document.getElementById('errors').textContent.includes(s),
+                               said, { timeout: SETTLE_MS });
+    if (status !== null) await expectEnded(page, status);
+    assert.ok(await page.evaluate(() => document.getElementById('errors').getBoundingClientRect().height > 0),
+              `${query}: the message is shown`);
+    assert.deepEqual(errors, [], query);
+    await page.close();
+  }
+});
+
+test('the page fits 1280x1024 into a 1366x768 browser window', async () => {
+  const page = await browser.newPage({ viewport: { width: 1366, height: 768 } });
+  await page.goto(`http://127.0.0.1:${server.address().port}/?program=hgshow`);
+  await press(page, 'Space');
+  await press(page, 'Digit4');
+  await page.waitForFunction(() => document.getElementById('screen').width === 1280, null,
+                             { timeout: SETTLE_MS });
+  const seen = await page.evaluate(() => {
+    const box = (id) => document.getElementById(id).getBoundingClientRect().toJSON();
+    return { screen: box('screen'), help: box('help'), scale: Number(document.body.dataset.scale) };
+  });
+  for (const [name, b] of [['canvas', seen.screen], ['help line', seen.help]])
+    assert.ok(b.top >= 0 && b.left >= 0 && b.bottom <= 768 && b.right <= 1366,
+              `the ${name} is inside the window: ${JSON.stringify(b)}`);
+  assert.ok(seen.scale < 1, `reduced below 1: ${seen.scale}`);
+  assert.ok(Math.abs(seen.screen.width / seen.screen.height - 1280 / 1024) < 0.01,
+            'the picture keeps its shape');
+  await page.close();
+});
