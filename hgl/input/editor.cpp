@@ -294,14 +294,36 @@ public:
             return;
         }
         ui_face().hide_cursor();
+        const EditBuffer inner = edit;
         edit = outer_;
         composition = outer_compose_;
         next_syllable_waiting = outer_waiting_;
+        if (inner.text == outer_.text) take_text_of(inner);
     }
     EditorScope(const EditorScope &) = delete;
     EditorScope &operator=(const EditorScope &) = delete;
 
 private:
+    // An inner editor on the outer one's own buffer: the outer goes on with
+    // the text as the inner left it, within its own capacity, its cursor
+    // on the character boundary at or before where it was.
+    static void take_text_of(const EditBuffer &inner) {
+        const int length = inner.length < edit.capacity ? inner.length : edit.capacity;
+        int whole = 0, cursor = 0;
+        for (;;) {
+            if (whole <= edit.cursor) cursor = whole;
+            const int width = whole < length && lead(edit.text[whole]) ? 2 : 1;
+            if (whole + width > length) break;
+            whole += width;
+        }
+        edit.text[whole] = 0;
+        edit.length = whole;
+        edit.cursor = cursor;
+        edit.syllable = 0;
+        edit.run_end = 0;
+        edit.redraw = 1;
+    }
+
     const EditBuffer outer_ = edit;
     const ComposeState outer_compose_ = composition;
     const bool outer_waiting_ = next_syllable_waiting;

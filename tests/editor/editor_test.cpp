@@ -404,6 +404,18 @@ TEST_F(Editor, AnEditorStartedByAHotkeyLeavesTheOuterOneItsBuffer) {
     EXPECT_EQ(std::string(outer), "ab1");
 }
 
+// An editor that a hotkey starts on the outer one's own buffer: the outer
+// one goes on with the text the inner one left, not with its old length.
+TEST_F(Editor, AnEditorStartedByAHotkeyOnTheSameBufferLeavesItsText) {
+    static char shared[8];
+    std::strcpy(shared, "abcdef");
+    hg_add_hotkey(F1, [] { hg_line_input(16, 100, shared, sizeof shared, 0); });
+    EXPECT_EQ(edit(shared, sizeof shared, "f1 x enter 1 enter"), 0);
+    EXPECT_EQ(std::string(shared), "x1");
+    EXPECT_EQ(hgl::edit.length, 2);
+    EXPECT_TRUE(shows("x1", 7));
+}
+
 // One selection window of a size at a time: one opened from a hotkey in
 // another of the same size is refused and draws nothing; the outer one
 // goes on over its own list.
