@@ -12,7 +12,6 @@ mergeInto(LibraryManager.library, {
     codes: null,  // the codes the PC keyboard has: the page keeps none of them
     events: [],   // [kind, code]: 1 down, 3 repeat, 0 up, 4 focus lost
     waiting: false,  // the program looks for a key, and has every one given
-    frames: 0,       // pictures put on the canvas
   },
 
   hgl_page_open__deps: ['$hglPage'],
@@ -41,8 +40,6 @@ mergeInto(LibraryManager.library, {
     // For whoever types on the page by program, as the headless front-end
     // does: the next key when the program is ready for it.
     Module['waitingForKey'] = function () { return page.waiting; };
-    // For whoever measures the page: the frames it has put.
-    Module['framesShown'] = function () { return page.frames; };
     return 1;
   },
 
@@ -80,7 +77,6 @@ mergeInto(LibraryManager.library, {
                                  width, height);
     }
     page.context.putImageData(page.image, 0, 0, 0, first, width, end - first);
-    ++page.frames;
   },
 
   // Returns at the page's next animation frame; a hidden page has none, so

@@ -86,9 +86,11 @@ bool set(const char *variable) {
     return v && *v;
 }
 
-// Why no window can be shown, or "" when one may be: before SDL is asked,
-// so that it tries no display that is not there.
-std::string display_missing() {
+// Why no window can be shown, or "" when one may be: looked at before SDL
+// is asked, so that it tries no display that is not there. *x_only: X is
+// the one display there may be.
+std::string display_missing(bool *x_only) {
+    *x_only = false;
     if (set("SDL_VIDEODRIVER")) {
         if (shows_no_window(std::getenv("SDL_VIDEODRIVER")))
             return std::string("SDL_VIDEODRIVER=") + std::getenv("SDL_VIDEODRIVER") +
@@ -97,17 +99,10 @@ std::string display_missing() {
     }
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
         return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
-    // Only X: SDL would try Wayland too, and its library complains aloud.
-    if (!set("WAYLAND_DISPLAY")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // SDL would try Wayland too, and its library complains aloud.
+    *x_only = !set("WAYLAND_DISPLAY");
+    if (*x_only) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     return "";
-}
-
-std::string no_display_reason(const char *driver) {
-    if (set("DISPLAY") && !set("WAYLAND_DISPLAY"))
-        return std::string("no display (the X display ") + std::getenv("DISPLAY") +
-               " cannot be opened)";
-    return std::string("no display (SDL's ") + (driver ? driver : "?") +
-           " video driver shows no window)";
 }
 
 // What the window thread sends the program.
@@ -287,17 +282,19 @@ private:
     }
 
     bool create(std::string *error) {
-        *error = display_missing();
+        bool x_only = false;
+        *error = display_missing(&x_only);
         if (!error->empty()) return false;
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            *error = no_display_reason(nullptr);
-            if (!set("DISPLAY") || set("WAYLAND_DISPLAY")) *error = SDL_GetError();
+            *error = x_only ? std::string("no display (the X display ") + std::getenv("DISPLAY") +
+                                  " cannot be opened)"
+                            : SDL_GetError();
             SDL_Quit();
             return false;
         }
         const char *driver = SDL_GetCurrentVideoDriver();
         if (shows_no_window(driver)) {
-            *error = no_display_reason(driver);
+            *error = std::string("no display (SDL's ") + driver + " video driver shows no window)";
             SDL_Quit();
             return false;
         }

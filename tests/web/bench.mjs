@@ -6,6 +6,8 @@
 //
 //   scripts/web --build-only && (cd tests/web && npm ci && npm run bench)
 //
+// HGL_WEB_SITES=DIR:DIR... compares the sites of several builds case by
+// case in one run (default: build-web's); SECONDS the length of each case.
 // A benchmark, run by hand: never part of the tests.
 import { chromium } from 'playwright-core';
 import { serve } from '../../web/serve.mjs';
@@ -14,7 +16,7 @@ import { delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const SITE = join(resolve(process.env.HGL_WEB_BUILD || join(ROOT, 'build-web')), 'site');
+const SITES = (process.env.HGL_WEB_SITES || join(ROOT, 'build-web/site')).split(':');
 const SECONDS = Number(process.env.SECONDS || 5);
 
 function chromiumPath() {
@@ -28,7 +30,7 @@ function chromiumPath() {
   throw new Error('no chromium on PATH, nor CHROMIUM set');
 }
 
-const server = await serve(SITE);
+const servers = await Promise.all(SITES.map((site) => serve(resolve(site))));
 const browser = await chromium.launch({
   executablePath: chromiumPath(),
   args: ['--headless', '--disable-gpu', '--disable-background-networking', '--no-first-run'],
@@ -40,8 +42,17 @@ async function press(page, key) {
 }
 
 for (const [mode, key, width] of [['1', 'Digit1', 640], ['4', 'Digit4', 1280]]) {
-  for (const demo of ['KeyH', 'KeyJ']) {
+  for (const demo of ['KeyH', 'KeyJ']) for (const [n, server] of servers.entries()) {
     const page = await browser.newPage({ viewport: { width: 1600, height: 1200 } });
+    // Every picture the page puts is counted, whichever way it puts it.
+    await page.addInitScript(() => {
+      window.benchPuts = 0;
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+        ++window.benchPuts;
+        return put.apply(this, args);
+      };
+    });
     await page.goto(`http://127.0.0.1:${server.address().port}/?program=hgshow`);
     await press(page, 'Space');
     await press(page, key);
@@ -59,15 +70,15 @@ for (const [mode, key, width] of [['1', 'Digit1', 640], ['4', 'Digit4', 1280]]) 
       requestAnimationFrame(count);
     });
     const raf0 = await page.evaluate(() => window.benchFrames);
-    const frames0 = await page.evaluate(() => Module.framesShown());
+    const frames0 = await page.evaluate(() => window.benchPuts);
     const busy0 = await metric('TaskDuration');
     const t0 = Date.now();
     await page.waitForTimeout(SECONDS * 1000);
-    const frames1 = await page.evaluate(() => Module.framesShown());
+    const frames1 = await page.evaluate(() => window.benchPuts);
     const raf1 = await page.evaluate(() => window.benchFrames);
     const busy1 = await metric('TaskDuration');
     const wall = (Date.now() - t0) / 1000;
-    console.log(`mode ${mode} (${width} wide), demo ${demo.slice(3)}: ` +
+    console.log(`${SITES[n]}: mode ${mode} (${width} wide), demo ${demo.slice(3)}: ` +
                 `${((frames1 - frames0) / wall).toFixed(1)} frames/s ` +
                 `(the browser's: ${((raf1 - raf0) / wall).toFixed(1)}), ` +
                 `main thread ${(100 * (busy1 - busy0) / wall).toFixed(1)} % busy`);
@@ -75,4 +86,4 @@ for (const [mode, key, width] of [['1', 'Digit1', 640], ['4', 'Digit4', 1280]]) 
   }
 }
 await browser.close();
-server.close();
+for (const server of servers) server.close();
