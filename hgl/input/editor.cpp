@@ -31,7 +31,6 @@ constexpr uint16_t BACKSPACE = 0x08, ENTER = 0x0D, ESC = 0x1B;
 
 bool lead(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
 
-
 // Whether the current layout's automaton takes this byte at all; the rest
 // of 0x80..0xFF comes only from a keyboard that sends it and is dropped.
 bool typeable(uint16_t key) {
