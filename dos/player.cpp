@@ -37,9 +37,8 @@ using hgl::RealModeRegs;
 // waits, as on the virtual PC (its -2, as DOS sees it).
 constexpr int EXIT_NO_KEYS = 254;
 
-// BIOS data area: shift flags, clock ticks since midnight, keyboard ring.
+// BIOS data area: shift flags, keyboard ring.
 constexpr uint32_t BDA_SHIFT_FLAGS = 0x417;
-constexpr uint32_t BDA_TICKS = 0x46C;
 constexpr uint32_t BDA_KBD_HEAD = 0x41A, BDA_KBD_TAIL = 0x41C;
 
 constexpr size_t MAX_COMMANDS = 16384;
@@ -59,10 +58,25 @@ uint8_t locks;
 bool waiting, ran_out;
 uint32_t wait_until_tick;
 
-// The first megabyte and the frame buffer are reached by their addresses.
-volatile uint8_t *at(uint32_t linear) { return reinterpret_cast<volatile uint8_t *>(linear); }
-uint16_t word_at(uint32_t linear) { return uint16_t(at(linear)[0] | at(linear)[1] << 8); }
-uint32_t ticks() { return word_at(BDA_TICKS) | uint32_t(word_at(BDA_TICKS + 2)) << 16; }
+// The first megabyte is reached by its addresses. To the compiler a
+// constant address points at no object, so the pointer is passed through
+// an empty asm that it cannot see into.
+uint8_t *low(uint32_t address) {
+    uint8_t *p = dos::linear(address);
+    asm("" : "+r"(p));
+    return p;
+}
+uint16_t word_at(uint32_t address) { return uint16_t(low(address)[0] | low(address)[1] << 8); }
+void set_shift_flags(uint8_t flags) { *low(BDA_SHIFT_FLAGS) = flags; }
+
+// The BIOS clock, through int 1Ah: the timer's interrupt is served only
+// while the processor is in real mode, and a program that polls the
+// keyboard by the BIOS data area alone never goes there.
+uint32_t ticks() {
+    RealModeRegs r{};
+    dos::real_int(0x1A, r);
+    return uint32_t(hgl::lo16(r.ecx)) << 16 | hgl::lo16(r.edx);
+}
 
 uint8_t inb(uint16_t port) {
     uint8_t v;
@@ -87,7 +101,7 @@ RealModeRegs video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0) {
     return r;
 }
 
-uint32_t le32(const volatile uint8_t *p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint32_t le32(const uint8_t *p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 
 // What the card shows now.
 struct Screen {
@@ -98,8 +112,8 @@ struct Screen {
 
 Screen screen_now() {
     Screen s{};
-    const volatile uint8_t *t = at(block());
-    std::memcpy(const_cast<uint8_t *>(t), "VBE2", 4);
+    const uint8_t *t = dos::linear(block());
+    std::memcpy(dos::linear(block()), "VBE2", 4);
     if (hgl::lo16(video(0x4F00).eax) == 0x004F) s.memory = uint32_t(t[0x12] | t[0x13] << 8) << 16;
     RealModeRegs r = video(0x4F03);
     s.mode = hgl::lo16(r.ebx) & 0x3FFF;
@@ -166,7 +180,7 @@ void shot(const char *name) {
     if (!f) return;
     std::fwrite(head, 1, sizeof head, f);
     std::fwrite(dac, 1, sizeof dac, f);
-    std::fwrite(const_cast<const uint8_t *>(at(s.base + from)), 1, to - from, f);
+    std::fwrite(dos::linear(s.base + from), 1, to - from, f);
     std::fclose(f);
 }
 
@@ -176,7 +190,7 @@ void dump_vram(const char *name) {
         // In text mode no mode gives the address; the list's first does.
         s.base = dos::mapped_phys();
     }
-    if (s.base) write_file(name, const_cast<const uint8_t *>(at(s.base)), s.memory);
+    if (s.base) write_file(name, dos::linear(s.base), s.memory);
 }
 
 void dump_dac(const char *name) {
@@ -191,7 +205,7 @@ void give_key(const Command &c) {
     r.ecx = c.a << 8 | c.b;
     dos::real_int(0x16, r);
     // Held while this key is read; let go at the next turn.
-    *at(BDA_SHIFT_FLAGS) = uint8_t(c.c);
+    set_shift_flags(uint8_t(c.c));
 }
 
 void poll(dos::Poll why) {
@@ -201,14 +215,14 @@ void poll(dos::Poll why) {
     }
     if (why != dos::Poll::Keyboard || word_at(BDA_KBD_HEAD) != word_at(BDA_KBD_TAIL)) return;
     // The last keystroke has been read: its modifiers are let go.
-    *at(BDA_SHIFT_FLAGS) = locks;
+    set_shift_flags(locks);
     while (next < count) {
         const Command &c = commands[next++];
         switch (c.kind) {
         case 'k': give_key(c); return;
         case 'c':
             locks = uint8_t(c.a);
-            *at(BDA_SHIFT_FLAGS) = locks;
+            set_shift_flags(locks);
             break;
         case 'w':
             // The BIOS clock ticks 18.2 times a second: a wait ends at the
