@@ -223,7 +223,10 @@ int finish(const fs::path &dir, int status) {
             std::fprintf(stderr, "%s:%d: %s\n", script.c_str(), o.line, why.c_str());
             result = EXIT_SCRIPT_ERROR;
         } else {
-            std::fprintf(stderr, "%s: wrote %s\n", script.c_str(), o.path.c_str());
+            // As the script named it, when it lies below the current folder.
+            std::string named = fs::proximate(o.path, ec).string();
+            if (ec || named.starts_with("..")) named = o.path;
+            std::fprintf(stderr, "%s: wrote %s\n", script.c_str(), named.c_str());
         }
     }
     // A shot or dump that was reached but left no file could not be written.

@@ -82,12 +82,13 @@ def unsupported_script(key):
 
 
 def simple_script(tour):
+    # The shots too: both machines' PNG files come from one piece of code.
     out = []
     for line in open(tour, encoding='utf-8'):
         words = line.split()
         if words[:1] == ['shot']:
             name = words[1][:-len('.png')]
-            out += ['dump vram %s.vram' % name, 'dump dac %s.dac' % name]
+            out += ['dump vram %s.vram' % name, 'dump dac %s.dac' % name, line.rstrip('\n')]
         else:
             out.append(line.rstrip('\n'))
     return out
@@ -144,6 +145,7 @@ def main():
         f.write('\n'.join(lines) + '\n')
 
     dumps = [l.split()[2] for l in lines if l.startswith('dump ')]
+    dumps += [l.split()[1] for l in lines if l.startswith('shot ')]
     if a.unsupported:
         if run('DOSBox', [a.runner, a.program, '--headless', script, '--timeout', str(a.timeout)],
                sides['dosbox'], a.timeout + 30) != 0:
@@ -171,7 +173,7 @@ def main():
         if x != y:
             differ.append('%s (%d and %d bytes, first difference at %d)' %
                           (name, len(x), len(y), first_difference(x, y)))
-    print('%d dumps compared, %d differ' % (len(dumps), len(differ)))
+    print('%d dumps and shots compared, %d differ' % (len(dumps), len(differ)))
     for d in differ:
         print('  differs: ' + d)
     if differ:
