@@ -71,7 +71,14 @@ foreach(exe IN LISTS consumers)
   endif()
 endforeach()
 
-# The installed programs find the drive installed beside them.
+# The installed programs find the drive installed beside them; greet
+# answers the name typed in Hangul in UTF-8.
+file(WRITE ${WORK_DIR}/greet.txt "hangul 홍길동\nkey enter\nkey esc\n")
+execute_process(COMMAND ${prefix}/bin/hgl-greet --headless ${WORK_DIR}/greet.txt
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "안녕하세요, 홍길동님!")
+  message(FATAL_ERROR "installed hgl-greet: status ${rc}\n${out}\n${err}")
+endif()
 file(WRITE ${WORK_DIR}/hello.txt "shot hello.png\nkey esc\n")
 execute_process(COMMAND ${prefix}/bin/hgl-hello2 --headless ${WORK_DIR}/hello.txt
                 WORKING_DIRECTORY ${WORK_DIR} RESULT_VARIABLE rc OUTPUT_VARIABLE out
