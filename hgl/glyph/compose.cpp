@@ -103,6 +103,33 @@ constexpr PartialGlyphs partials_of(unsigned first, unsigned second) {
             j.final ? final_variant(j.medial) * FINAL_SLOTS + j.final : -1};
 }
 
+// The choices of a syllable's medial and final fields, the low ten bits of
+// its code, for either kind of initial: the initial's variant (as the
+// first glyph of that variant), the medial's and the final's glyph
+// numbers, and which of the two are drawn. One load finds them all.
+struct Choice {
+    uint8_t initial_base;       // initial_variant * INITIAL_SLOTS
+    uint8_t medial_glyph[2];    // without, with an initial consonant
+    uint8_t final_glyph;
+    uint8_t medial_drawn, final_drawn;
+};
+
+struct ChoiceTable {
+    Choice of[1024];
+    constexpr ChoiceTable() : of{} {
+        for (unsigned low = 0; low < 1024; ++low) {
+            const Jamo j = jamo_of(low >> 8, low & 0xFF);
+            Choice &c = of[low];
+            c.initial_base = uint8_t(initial_variant(j.medial, j.final) * INITIAL_SLOTS);
+            for (int with = 0; with < 2; ++with)
+                c.medial_glyph[with] = uint8_t(medial_variant(with, j.medial, j.final) * MEDIAL_SLOTS + j.medial);
+            c.final_glyph = uint8_t(final_variant(j.medial) * FINAL_SLOTS + j.final);
+            c.medial_drawn = j.medial != 0, c.final_drawn = j.final != 0;
+        }
+    }
+};
+constexpr ChoiceTable choices;
+
 // Composition is OR of the three partial glyphs, a jamo that is none adding
 // nothing. Whether a syllable has a final (or an initial, or a vowel)
 // follows the text and cannot be foreseen, so no branch chooses: each jamo
@@ -118,12 +145,12 @@ void compose(const uint8_t *initial_area, const uint8_t *medial_area, const uint
     if (!initial_area) {  // no Hangul set: every syllable is blank
         for (uint64_t &w : g.w) w = 0;
     } else {
-        const Jamo j = jamo_of(first, second);
-        const uint8_t *a = initial_area + size_t(initial_variant(j.medial, j.final) * INITIAL_SLOTS + j.initial) * G;
-        const uint8_t *b =
-            medial_area + size_t(medial_variant(j.initial, j.medial, j.final) * MEDIAL_SLOTS + j.medial) * G;
-        const uint8_t *c = final_area + size_t(final_variant(j.medial) * FINAL_SLOTS + j.final) * G;
-        const uint64_t ma = -uint64_t(j.initial != 0), mb = -uint64_t(j.medial != 0), mc = -uint64_t(j.final != 0);
+        const unsigned initial = initial_index[(first >> 2) & 0x1F];
+        const Choice &ch = choices.of[(first & 3u) << 8 | second];
+        const uint8_t *a = initial_area + size_t(ch.initial_base + initial) * G;
+        const uint8_t *b = medial_area + size_t(ch.medial_glyph[initial != 0]) * G;
+        const uint8_t *c = final_area + size_t(ch.final_glyph) * G;
+        const uint64_t ma = -uint64_t(initial != 0), mb = -uint64_t(ch.medial_drawn), mc = -uint64_t(ch.final_drawn);
 #pragma GCC unroll 9
         for (size_t k = 0; k < G / 8; ++k) {
             uint64_t x, y, z;

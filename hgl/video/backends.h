@@ -16,8 +16,7 @@
 #include <cstdint>
 
 #include "hgl/core/context.h"
-#include "hgl/video/mapping.h"
-#include "hgl/video/primitives.h"  // Range, intersect, the viewport's columns and rows
+#include "hgl/video/mapping.h"  // Range, intersect, the page's and the viewport's columns and rows
 
 namespace hgl {
 
@@ -31,7 +30,7 @@ struct Visible {
 
 // A block at page [x1, x2) x [y1, y2), cut to the drawable area.
 inline Visible clip_page(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-    return {intersect({x1, x2}, {0, screen.screen_width}), intersect({y1, y2}, {0, screen.screen_height})};
+    return {intersect({x1, x2}, page_columns()), intersect({y1, y2}, page_rows())};
 }
 
 // A block at page [left, right) x [top, bottom), cut to the viewport. The
@@ -48,12 +47,14 @@ inline Visible clip_viewport(int64_t left, int64_t top, int64_t right, int64_t b
 // that they can be written a line stride apart with no cut of their own;
 // nullptr otherwise.
 inline uint8_t *mapped_block(const Visible &v) {
-    // Rows going down the buffer, the first row's start and the last row's
-    // end inside the mapping: every row is.
-    if (screen.line_stride <= 0) return nullptr;
-    const int64_t first = page_offset(v.cols.lo, v.rows.lo), end = page_offset(v.cols.hi, v.rows.hi - 1);
-    const Span whole = mapped_span(first, end - first);
-    return whole.begin == first && whole.end == end ? screen.frame_buffer + first : nullptr;
+    // The visible rows and columns lie inside the page or the viewport, ints
+    // both, so these offsets are exact in 64 bits: an int row plus the
+    // origin, times a positive int stride, stays below 2^63 - 2^33.
+    const int64_t stride = screen.line_stride;
+    if (stride <= 0) return nullptr;
+    const int64_t first = (v.rows.lo + screen.page_origin_y) * stride + v.cols.lo + screen.page_origin_x;
+    const int64_t end = (v.rows.hi - 1 + screen.page_origin_y) * stride + v.cols.hi + screen.page_origin_x;
+    return first >= 0 && end <= mapped_size() ? screen.frame_buffer + first : nullptr;
 }
 
 // ---- Block puts -------------------------------------------------------------

@@ -177,13 +177,17 @@ template <Write How, int Whole, bool Half>
     if (Half) put_group<How, 4>(row + 8 * Whole, uint8_t(bits[Whole] & 0xF0), p);
 }
 
-// Rows of a cell straight into the frame, `stride` bytes apart. The pens
-// are copied into locals first: the frame's bytes may alias anything, and
-// a pen read back from memory after every store would double the loads.
+// Rows of a cell straight into the frame, `stride` bytes apart, in the
+// colours of `table` (ColourRows::of) and `ink` (fg_colour in every byte).
+// The pens are built here, in registers: the frame's bytes may alias
+// anything, and a pen read back from memory after every store would
+// double the loads.
 template <Write How, int Whole, bool Half, int Rows>
-void put_rows(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, const Pens &pens) {
+void put_rows(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, const uint64_t *table, uint64_t ink) {
     constexpr int ROW_BYTES = Whole + (Half ? 1 : 0);
-    const Pens p = pens;
+    // The masked write draws the background (never 0 on that path) and the
+    // ink where it is not 0.
+    const Pens p{table, ink, ink ? ~0ull : 0, ~0ull};
     if (Rows) {
         // The plain cells' rows, unrolled: no loop count, and the glyph
         // bytes at fixed offsets.
@@ -195,13 +199,13 @@ void put_rows(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, const
 }
 
 template <Write How, int Whole, bool Half>
-void put_rows_as(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, const Pens &p) {
+void put_rows_as(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, const uint64_t *table, uint64_t ink) {
     if (rows == 16)
-        put_rows<How, Whole, Half, 16>(row, stride, bits, rows, p);
+        put_rows<How, Whole, Half, 16>(row, stride, bits, rows, table, ink);
     else if (rows == 24)
-        put_rows<How, Whole, Half, 24>(row, stride, bits, rows, p);
+        put_rows<How, Whole, Half, 24>(row, stride, bits, rows, table, ink);
     else
-        put_rows<How, Whole, Half, 0>(row, stride, bits, rows, p);
+        put_rows<How, Whole, Half, 0>(row, stride, bits, rows, table, ink);
 }
 
 // Visible rows that are cut at the sides or by the end of the mapping: a
@@ -248,11 +252,11 @@ void put_cell(int x, int y, int rows, const uint8_t *bits) {
     const int64_t stride = screen.line_stride;
     const int n = int(v.rows.size());
     if (!Transparent)
-        put_rows_as<Write::Opaque, Whole, Half>(row, stride, bits, n, {colours, 0, 0, 0});
+        put_rows_as<Write::Opaque, Whole, Half>(row, stride, bits, n, colours, 0);
     else if (paper == 0)
-        put_rows_as<Write::InkOnly, Whole, Half>(row, stride, bits, n, {colours, repeat(ink), 0, 0});
+        put_rows_as<Write::InkOnly, Whole, Half>(row, stride, bits, n, colours, repeat(ink));
     else
-        put_rows_as<Write::Masked, Whole, Half>(row, stride, bits, n, {colours, 0, ink ? ~0ull : 0, ~0ull});
+        put_rows_as<Write::Masked, Whole, Half>(row, stride, bits, n, colours, repeat(ink));
 }
 
 // The glyph slots: a cell of a layout with an instance takes put_cell,
