@@ -210,12 +210,18 @@ void put_rows_as(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, co
 
 // Visible rows that are cut at the sides or by the end of the mapping: a
 // row of pixels at a time, as the reference's block would hold it, put as
-// a one-row block. Out of line: most cells never come here.
-template <bool Transparent, int Whole, bool Half>
-[[gnu::noinline]] void put_cut_rows(const Visible &v, int64_t left, const uint8_t *bits, const uint64_t *rows) {
+// a one-row block. Out of line, and taking the cell as put_cell got it, so
+// that the common cell keeps its clip in registers.
+template <bool Viewport, bool Transparent, int Whole, bool Half>
+[[gnu::noinline]] void put_cut_rows(int x, int y, int rows, const uint8_t *bits, const uint64_t *colours) {
     constexpr int WIDTH = 8 * Whole + (Half ? 4 : 0), ROW_BYTES = Whole + (Half ? 1 : 0);
-    const Pens pixels{rows, 0, 0, 0};
+    int64_t left = x, top = y;
+    if (Viewport) left += screen.viewport_left, top += screen.viewport_top;
+    const Visible v = Viewport ? clip_viewport(left, top, left + WIDTH, top + rows)
+                               : clip_page(left, top, left + WIDTH, top + rows);
+    const Pens pixels{colours, 0, 0, 0};
     uint8_t line[WIDTH + 4];
+    bits += (v.rows.lo - top) * ROW_BYTES;
     for (int64_t r = v.rows.lo; r < v.rows.hi; ++r, bits += ROW_BYTES) {
         put_row<Write::Opaque, Whole, Half>(line, bits, pixels);
         put_visible({v.cols, {r, r + 1}}, left, r, WIDTH, line, Transparent);
@@ -244,11 +250,11 @@ void put_cell(int x, int y, int rows, const uint8_t *bits) {
     const uint8_t ink = uint8_t(screen.fg_colour), paper = paper_colour();
     if (Transparent && ink == 0 && paper == 0) return;  // every byte 0: nothing is written
     const uint64_t *colours = rows_in(ink, paper);
-    bits += (v.rows.lo - top) * ROW_BYTES;
 
     // Every column visible and every byte mapped: the rows go straight in.
     uint8_t *row = v.cols.lo == left && v.cols.hi == left + WIDTH ? mapped_block(v) : nullptr;
-    if (!row) return put_cut_rows<Transparent, Whole, Half>(v, left, bits, colours);
+    if (!row) return put_cut_rows<Viewport, Transparent, Whole, Half>(x, y, rows, bits, colours);
+    bits += (v.rows.lo - top) * ROW_BYTES;
     const int64_t stride = screen.line_stride;
     const int n = int(v.rows.size());
     if (!Transparent)
