@@ -237,7 +237,7 @@ template <bool Viewport, bool Transparent, int Whole, bool Half>
 // block would be filled with, and for the transparent backend every 0
 // byte, ink or background, left unwritten. It never fills the pixel block.
 template <bool Viewport, bool Transparent, int Whole, bool Half>
-void put_cell(int x, int y, int rows, const uint8_t *bits) {
+[[gnu::noinline]] void put_cell(int x, int y, int rows, const uint8_t *bits) {
     constexpr int WIDTH = 8 * Whole + (Half ? 4 : 0), ROW_BYTES = Whole + (Half ? 1 : 0);
     if (rows <= 0 || rows > PIXEL_BLOCK_SIZE / WIDTH) return;
     if (int64_t(x) + WIDTH > INT_MAX || int64_t(y) + rows > INT_MAX) return;
