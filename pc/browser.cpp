@@ -79,14 +79,23 @@ public:
         if (why == Poll::Retrace) {
             // Machine time only: a jump to the wall clock could land past
             // the retrace, which is a few dozen microseconds long. A new
-            // machine frame is shown when the page shows its next.
+            // machine frame with a new picture is shown when the page shows
+            // its next; one with nothing new to show only keeps the program
+            // from running ahead of the wall clock, or it would wait a whole
+            // page frame for nothing.
             uint64_t frame = machine_frame(m.now_us());
             if (frame != frame_) {
                 frame_ = frame;
-                present();
+                bool shown = present();
                 last_retrace_present_ms_ = last_present_ms_;
-                hgl_page_frame();
-                yielded();
+                uint64_t now = m.now_us(), wall = wall_us();
+                if (shown) {
+                    hgl_page_frame();
+                    yielded();
+                } else if (now > wall + AHEAD_US) {
+                    emscripten_sleep(unsigned((now - wall) / 1000));
+                    yielded();
+                }
             }
             return;
         }
@@ -137,15 +146,17 @@ private:
             present();
     }
 
-    void present() {
+    // Whether there was a new picture to put.
+    bool present() {
         last_present_ms_ = emscripten_get_now();
         // While the picture stays, the page keeps the one it has; when a few
         // rows change, only those are converted and put.
         picture_.take(*machine_, font_);
-        if (!picture_.has_changes()) return;
+        if (!picture_.has_changes()) return false;
         int first = picture_.first_changed(), end = picture_.end_changed();
         picture_.convert(rgba_, CANVAS_LAYOUT);
         hgl_page_present(rgba_.data(), picture_.width(), picture_.height(), first, end);
+        return true;
     }
 
     Machine *machine_ = nullptr;
