@@ -34,6 +34,12 @@ set(includes "${includes} -isystem ${gcc_include} -isystem ${HGL_DOS_NEWLIB}/i38
 set(CMAKE_C_FLAGS_INIT "${arch} ${undefs} -nostdinc -isystem ${gcc_include} -isystem ${HGL_DOS_NEWLIB}/i386-elf/include")
 set(CMAKE_CXX_FLAGS_INIT "${arch} ${undefs} ${includes} -fno-exceptions -fno-rtti -fno-threadsafe-statics -fno-use-cxa-atexit")
 
+# Built for size, with debug information for addr2line on the offsets that
+# a processor exception reports (the EXE carries none of it): DOS loads the
+# whole image into conventional memory before the stub moves it.
+set(CMAKE_C_FLAGS_RELWITHDEBINFO "-Os -g -DNDEBUG" CACHE STRING "")
+set(CMAKE_CXX_FLAGS_RELWITHDEBINFO "-Os -g -DNDEBUG" CACHE STRING "")
+
 # Programs: one image from 0 with its relocations kept (-q), libraries in
 # one group, since newlib's calls into the host's system calls come last.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-m32 -nostdlib -static -Wl,-N,-q,--gc-sections,--build-id=none,--no-warn-rwx-segments,-z,noexecstack -T ${dos_dir}/link.ld")

@@ -26,6 +26,8 @@ struct Boot {
 };
 static_assert(sizeof(Boot) == 40, "the stub's boot block");
 
-extern const Boot *boot;
+// A copy of the stub's block, at a fixed address: the far calls take their
+// pointers from it with no register to spare for finding it.
+extern Boot boot;
 
 }  // namespace dos

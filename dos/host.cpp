@@ -120,18 +120,18 @@ int real_int(int intno, hgl::RealModeRegs &regs) {
     uint32_t eax = uint32_t(intno) & 0xFF;
     asm volatile("lcall *%[call]"
                  : "+a"(eax)
-                 : "d"(&regs), [call] "m"(boot->int_call)
+                 : "d"(&regs), [call] "m"(boot.int_call)
                  : "ebx", "ecx", "esi", "edi", "memory", "cc");
     return 0;
 }
 
-uint32_t transfer_linear() { return boot->transfer; }
-uint32_t transfer_size() { return boot->transfer_size; }
+uint32_t transfer_linear() { return boot.transfer; }
+uint32_t transfer_size() { return boot.transfer_size; }
 uint32_t mapped_phys() { return last_phys; }
 uint32_t mapped_size() { return last_size; }
 
 void install_host() {
-    host = {nullptr,      host_int,  boot->transfer, host_read_low, host_write_low, host_map,
+    host = {nullptr,      host_int,  boot.transfer, host_read_low, host_write_low, host_map,
             host_in,      host_out,  host_open,      host_exit};
     hgl::install_host(&host);
 }

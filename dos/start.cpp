@@ -16,7 +16,7 @@ extern "C" void (*__init_array_end[])();
 
 namespace dos {
 
-const Boot *boot;
+Boot boot;
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr int MAX_ARGS = 64;
 // then a word (1) and the program's full path, which becomes argv[0].
 const char *read_environment() {
     uint16_t segment;
-    std::memcpy(&segment, linear(boot->psp + PSP_ENVIRONMENT), 2);
+    std::memcpy(&segment, linear(boot.psp + PSP_ENVIRONMENT), 2);
     const char *block = reinterpret_cast<const char *>(linear(uint32_t(segment) << 4));
     int count = 0;
     const char *p = block;
@@ -44,8 +44,8 @@ const char *read_environment() {
 // argv from the command tail, split at blanks; DOS has no quoting.
 int read_arguments(char **argv, const char *program) {
     static char tail[128];
-    const uint8_t length = *linear(boot->psp + PSP_TAIL_LENGTH);
-    std::memcpy(tail, linear(boot->psp + PSP_TAIL), length < 127 ? length : 127);
+    const uint8_t length = *linear(boot.psp + PSP_TAIL_LENGTH);
+    std::memcpy(tail, linear(boot.psp + PSP_TAIL), length < 127 ? length : 127);
     int argc = 0;
     argv[argc++] = const_cast<char *>(program);
     for (char *p = tail; *p && argc < MAX_ARGS;) {
@@ -62,8 +62,8 @@ int read_arguments(char **argv, const char *program) {
 
 }  // namespace dos
 
-extern "C" [[noreturn]] void dos_start(const dos::Boot *boot) {
-    dos::boot = boot;
+extern "C" [[noreturn]] void dos_start(const dos::Boot *block) {
+    dos::boot = *block;
     static char *argv[dos::MAX_ARGS + 1];
     const char *program = dos::read_environment();
     const int argc = dos::read_arguments(argv, program);

@@ -44,9 +44,9 @@ bool int21(RealModeRegs &r) {
     return false;
 }
 
-uint8_t *transfer() { return dos::linear(dos::boot->transfer); }
-uint16_t transfer_segment() { return uint16_t(dos::boot->transfer >> 4); }
-uint16_t transfer_offset() { return uint16_t(dos::boot->transfer & 0xF); }
+uint8_t *transfer() { return dos::linear(dos::boot.transfer); }
+uint16_t transfer_segment() { return uint16_t(dos::boot.transfer >> 4); }
+uint16_t transfer_offset() { return uint16_t(dos::boot.transfer & 0xF); }
 
 // DS:DX = the transfer area.
 void point_at_transfer(RealModeRegs &r) {
@@ -57,7 +57,7 @@ void point_at_transfer(RealModeRegs &r) {
 // The path, with its terminator, into the transfer area; false if too long.
 bool put_path(const char *path) {
     size_t n = std::strlen(path) + 1;
-    if (n > dos::boot->transfer_size) {
+    if (n > dos::boot.transfer_size) {
         errno = ENAMETOOLONG;
         return false;
     }
@@ -144,7 +144,7 @@ _READ_WRITE_RETURN_TYPE read(int fd, void *buffer, size_t n) {
     auto *out = static_cast<uint8_t *>(buffer);
     size_t done = 0;
     while (done < n) {
-        size_t piece = n - done < dos::boot->transfer_size ? n - done : dos::boot->transfer_size;
+        size_t piece = n - done < dos::boot.transfer_size ? n - done : dos::boot.transfer_size;
         if (piece > 0xFFFF) piece = 0xFFFF;
         RealModeRegs r = dos_call(0x3F);
         hgl::set_lo16(r.ebx, uint16_t(fd));
@@ -163,7 +163,7 @@ _READ_WRITE_RETURN_TYPE write(int fd, const void *buffer, size_t n) {
     const auto *in = static_cast<const uint8_t *>(buffer);
     const int info = device_info(fd);
     const bool device = info >= 0 && (info & DEVICE);
-    const size_t room = dos::boot->transfer_size < 0xFFFF ? dos::boot->transfer_size : 0xFFFF;
+    const size_t room = dos::boot.transfer_size < 0xFFFF ? dos::boot.transfer_size : 0xFFFF;
     size_t done = 0;
     while (done < n) {
         size_t taken = 0, filled = 0;
@@ -201,7 +201,7 @@ int fstat(int fd, struct stat *st) {
     if (info < 0) return -1;
     std::memset(st, 0, sizeof *st);
     st->st_mode = (info & DEVICE) ? S_IFCHR : S_IFREG;
-    st->st_blksize = int(dos::boot->transfer_size);
+    st->st_blksize = int(dos::boot.transfer_size);
     return 0;
 }
 
@@ -220,9 +220,9 @@ int unlink(const char *path) {
 }
 
 void *sbrk(ptrdiff_t increment) {
-    static uint32_t brk = dos::boot->heap_start;
+    static uint32_t brk = dos::boot.heap_start;
     const int64_t next = int64_t(brk) + increment;
-    if (next < dos::boot->heap_start || next > dos::boot->heap_end) {
+    if (next < dos::boot.heap_start || next > dos::boot.heap_end) {
         errno = ENOMEM;
         return reinterpret_cast<void *>(-1);
     }
@@ -232,7 +232,7 @@ void *sbrk(ptrdiff_t increment) {
 }
 
 [[noreturn]] void _exit(int status) {
-    asm volatile("lcall *%0" : : "m"(dos::boot->exit_call), "a"(status & 0xFF) : "memory");
+    asm volatile("lcall *%0" : : "m"(dos::boot.exit_call), "a"(status & 0xFF) : "memory");
     __builtin_unreachable();
 }
 
