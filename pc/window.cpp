@@ -477,7 +477,10 @@ private:
         SDL_RenderPresent(renderer_);
     }
 
-    // The program, what it shows and at what scale: "hgshow — 1280x1024 at 1x".
+    // The program, what it shows and at what scale: "hgshow - 1280x1024 at 1x".
+    // Plain ASCII: SDL hands the title to X through the C library's
+    // locale, which is "C" in a program that never set one, and a title
+    // that does not convert there never reaches the window manager.
     void title(double scale) {
         char text[160];
         char size[32];
@@ -486,9 +489,9 @@ private:
         else
             std::snprintf(size, sizeof size, "%dx%d", texture_w_, texture_h_);
         if (scale == int(scale))
-            std::snprintf(text, sizeof text, "%s \u2014 %s at %dx", name_.c_str(), size, int(scale));
+            std::snprintf(text, sizeof text, "%s - %s at %dx", name_.c_str(), size, int(scale));
         else
-            std::snprintf(text, sizeof text, "%s \u2014 %s at %.2fx", name_.c_str(), size, scale);
+            std::snprintf(text, sizeof text, "%s - %s at %.2fx", name_.c_str(), size, scale);
         if (title_ == text) return;
         title_ = text;
         SDL_SetWindowTitle(window_, text);
