@@ -6,8 +6,10 @@
 // from them may point anywhere. Every write to the frame buffer, by the
 // primitives, the block puts and the scrolls alike, is cut to the mapping
 // with the helpers here first: mapped_span for one run of bytes,
-// mapped_rows for the rows of a rectangle, mapped_size for a single byte
-// (a pixel, a step of a line). Nothing else decides what may be touched.
+// mapped_rows for the rows of a rectangle, and page_offset with
+// mapped_size for a single byte (a pixel, a step of a line) or to find
+// that a whole shape lies in the mapping before it is written straight.
+// Nothing else decides what may be touched.
 //
 // Offsets are 64-bit. Coordinates given here may be any sum of a few ints;
 // an offset whose size passes FAR is held at FAR (with its sign): such a

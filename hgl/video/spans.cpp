@@ -11,10 +11,12 @@ void fill_rows_tall(int64_t x, int64_t y, int64_t width, int64_t rows, uint8_t c
     // The common case first: rows going down the buffer, narrower than a
     // line, the first and the last inside the mapping; so is every row
     // between them.
-    if (s > width) {
-        const int64_t first = page_offset(x, y), last = page_offset(x, y + rows - 1);
-        if (first >= 0 && last <= mapped_size() - width) {
-            uint8_t *p = fb + first;
+    int64_t top, bottom;  // the offsets of the first and the last row
+    if (s > width && !__builtin_mul_overflow(y + screen.page_origin_y, s, &top) &&
+        !__builtin_add_overflow(top, x + screen.page_origin_x, &top) &&
+        !__builtin_mul_overflow(rows - 1, s, &bottom) && !__builtin_add_overflow(top, bottom, &bottom)) {
+        if (top >= 0 && bottom <= mapped_size() - width) {
+            uint8_t *p = fb + top;
             if (width == 1)
                 for (int64_t row = 0; row < rows; ++row, p += s) *p = colour;
             else
