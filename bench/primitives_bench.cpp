@@ -7,7 +7,7 @@
 //   filled box, fill rects          against memset of each of their rows
 //   bevel box kind 0/1/2            200 x 100, depth 4, against memset of
 //                                   the box's rows; the close box of a
-//                                   window title (16 x 10, depth 1) in ns
+//                                   window title (16 x 12, depth 1) in ns
 //   lines                           1000 random lines, against a plain
 //                                   Bresenham loop plotting the same pixels
 //   ellipses                        100 outlines, against a plain midpoint
