@@ -3,8 +3,11 @@
 // from a drive folder's Hangul file, and as the source font renders its
 // own syllables, both in the same cell.
 //
-//   fontgen_pages DRIVE_DIR FONT[:INDEX] SIZE OUT_DIR
+//   fontgen_pages DRIVE_DIR FONT[:INDEX] SIZE OUT_DIR [ORDER]
 //
+// ORDER (a number, 0 unless given) shuffles the same syllables another
+// way, so that a difference in the figures can be told from how tesseract
+// happens to take a line.
 // Writes OUT_DIR/ours_NN.png and OUT_DIR/source_NN.png, a line each, and
 // OUT_DIR/corpus.txt (the page's text, UTF-8, a line a row).
 
@@ -36,7 +39,7 @@ constexpr int corpus_size = 900, per_line = 30, group = 5, scale_pixels = 48;
 // The common syllables first, then the other syllables of KS X 1001 at an
 // even stride, in an order of their own (so that no line is all of one
 // initial).
-std::vector<char32_t> corpus() {
+std::vector<char32_t> corpus(uint32_t order) {
   std::vector<char32_t> out = common_syllables();
   if (out.size() > size_t(corpus_size)) out.resize(corpus_size);
   std::set<char32_t> have(out.begin(), out.end());
@@ -45,7 +48,7 @@ std::vector<char32_t> corpus() {
     if (!have.count(u) && !charset::encode("EUC-KR", u).empty()) rest.push_back(u);
   size_t need = corpus_size - out.size();
   for (size_t k = 0; k < need; ++k) out.push_back(rest[k * rest.size() / need]);
-  uint32_t seed = 12345;
+  uint32_t seed = 12345 + order * 7919u;
   for (size_t k = out.size() - 1; k > 0; --k) {
     seed = seed * 1103515245u + 12345u;
     std::swap(out[k], out[(seed >> 8) % (k + 1)]);
@@ -100,7 +103,7 @@ void page(const std::vector<char32_t> &text, int size, const std::string &prefix
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 5) fail("usage: fontgen_pages DRIVE_DIR FONT[:INDEX] SIZE OUT_DIR");
+  if (argc != 5 && argc != 6) fail("usage: fontgen_pages DRIVE_DIR FONT[:INDEX] SIZE OUT_DIR [ORDER]");
   std::string drive = argv[1], font = argv[2], out = argv[4];
   int size = std::atoi(argv[3]);
   if (size != 16 && size != 24) fail("the size is 16 or 24");
@@ -109,7 +112,7 @@ int main(int argc, char **argv) {
                                       font.find_first_not_of("0123456789", colon + 1) == std::string::npos)
     source = {font.substr(0, colon), std::atoi(font.c_str() + colon + 1)};
 
-  std::vector<char32_t> text = corpus();
+  std::vector<char32_t> text = corpus(argc == 6 ? uint32_t(std::strtoul(argv[5], nullptr, 10)) : 0);
   std::ofstream txt(out + "/corpus.txt");
   for (size_t n = 0; n < text.size(); ++n) {
     txt << utf8(text[n]);
