@@ -5,7 +5,8 @@
 ; CS:0 and the program's 32-bit image behind it. The stub
 ;   - refuses a processor already in virtual 8086 mode (a memory manager is
 ;     loaded): no raw switch is possible there, and no DPMI host is used;
-;   - opens the A20 gate (XMS, else port 92h, else the keyboard controller);
+;   - opens the A20 gate (XMS, else port 92h, else the keyboard controller),
+;     and through XMS closes it again at the end;
 ;   - takes extended memory: the largest XMS block, locked, or without XMS
 ;     what int 15h AH=88h reports above 1 MB;
 ;   - enters flat 32-bit protected mode (base 0, limit 4 GB, no paging, so a
@@ -14,7 +15,8 @@
 ;     pointing at the boot block below;
 ;   - serves real-mode interrupt calls for the program: the register block
 ;     goes in and comes out as DPMI function 0300h takes and gives it;
-;   - ends the program: frees the XMS block and calls int 21h AH=4Ch.
+;   - ends the program: frees the XMS block, gives back the A20 gate it
+;     took from XMS, and calls int 21h AH=4Ch.
 ; Interrupts are off while in protected mode and on during each real-mode
 ; call, where the BIOS catches up with the timer and the keyboard. A
 ; processor exception puts the display back in text mode, prints its
@@ -170,8 +172,11 @@ enable_a20:
         jnc     .done
         cmp     word [xms_entry+2], 0
         je      .fast
-        mov     ah, 03h                 ; XMS: global enable A20
+        mov     ah, 05h                 ; XMS: local enable A20 (06h undoes it at exit)
         call    far [xms_entry]
+        cmp     ax, 1
+        jne     .fast
+        mov     byte [a20_by_xms], 1
         call    a20_open
         jnc     .done
 .fast:
@@ -520,11 +525,15 @@ rm_exit:
         sti
         mov     dx, [xms_handle]
         test    dx, dx
-        jz      .dos
+        jz      .a20
         mov     ah, 0Dh                 ; unlock DX
         call    far [xms_entry]
         mov     dx, [xms_handle]
         mov     ah, 0Ah                 ; free DX
+        call    far [xms_entry]
+.a20:   cmp     byte [a20_by_xms], 0
+        je      .dos
+        mov     ah, 06h                 ; XMS: local disable A20, as we found it
         call    far [xms_entry]
 .dos:   mov     ah, 4Ch
         mov     al, [exit_status]
@@ -556,6 +565,7 @@ bss_end_off:    dd 0
 stack_off:      dd 0
 xms_entry:      dd 0
 xms_handle:     dw 0
+a20_by_xms:     db 0                    ; 1: the XMS driver opened A20 for us
 exit_status:    db 0
 int_number:     db 0
 call_flags:     dw 0
