@@ -116,7 +116,9 @@ inline const uint64_t *rows_in(uint8_t ink, uint8_t paper) {
 //   Opaque   every pixel, ink or background (the opaque backend, and a row
 //            of pixels on its way to put_visible);
 //   InkOnly  the ink, nothing else (the transparent backend with a
-//            background of 0 and ink that is not: transparent text);
+//            background of 0 and ink that is not: transparent text); glyph
+//            bytes without ink are skipped, which costs a branch but saves
+//            a read and a write of the frame for the blank parts of a cell;
 //   Masked   the transparent backend otherwise: whichever of ink and
 //            background is not 0.
 enum class Write { Opaque, InkOnly, Masked };
@@ -134,6 +136,7 @@ inline void put_group(uint8_t *dst, uint8_t b, const Pens &p) {
         std::memcpy(dst, &p.rows[b], N);
         return;
     }
+    if (How == Write::InkOnly && !b) return;  // no ink: nothing to write
     uint64_t d = 0;
     std::memcpy(&d, dst, N);
     const uint64_t m = spread.mask[b];
@@ -167,6 +170,7 @@ template <Write How, int Whole, bool Half>
     if (How == Write::InkOnly) {
         const __m128i ink = _mm_set1_epi64x(int64_t(p.ink));
         for (; k + 2 <= Whole; k += 2) {
+            if (!(bits[k] | bits[k + 1])) continue;  // no ink: nothing to write
             auto *dst = reinterpret_cast<__m128i *>(row + 8 * k);
             const __m128i m = pair(spread.mask, bits[k], bits[k + 1]);
             _mm_storeu_si128(dst, _mm_or_si128(_mm_andnot_si128(m, _mm_loadu_si128(dst)), _mm_and_si128(m, ink)));
