@@ -10,6 +10,7 @@
 // one that saved its background must leave the page as it found it; every
 // viewport pushed pops, and then the stack is empty; every saved area
 // restores, and then the save stack is empty.
+#include <algorithm>
 #include <vector>
 
 #include "fuzz/harness.h"
@@ -246,6 +247,13 @@ void text_call(Reader &in) {
     }
 }
 
+// A line costs a step for every step that lands in the mapping, and with
+// a line stride of 0 or thereabouts every step of a line across the int
+// range lands there: billions of steps, seconds of work, by design. Lines
+// stay within 2^22 of the page here so that an input stays quick; the
+// reference tests draw lines across the whole int range.
+int near(int v) { return std::clamp(v, -(1 << 22), 1 << 22); }
+
 void primitive_call(Reader &in) {
     const int op = in.u8() % 28;
     const int a = in.number(), b = in.number(), c = in.number(), d = in.number();
@@ -254,7 +262,7 @@ void primitive_call(Reader &in) {
     case 0: hg_pixel(a, b, colour); break;
     case 1: hg_hline(a, b, c, colour); break;
     case 2: hg_vline(a, b, c, colour); break;
-    case 3: hg_line(a, b, c, d, colour); break;
+    case 3: hg_line(near(a), near(b), near(c), near(d), colour); break;
     case 4: hg_rect(a, b, c, d, colour); break;
     case 5: hg_fill_rect(a, b, c, d, colour); break;
     case 6: hg_fill_box(a, b, c, d, colour); break;
@@ -274,7 +282,7 @@ void primitive_call(Reader &in) {
     case 16: hg_wpixel(a, b, colour); break;
     case 17: hg_whline(a, b, c, colour); break;
     case 18: hg_wvline(a, b, c, colour); break;
-    case 19: hg_wline(a, b, c, d, colour); break;
+    case 19: hg_wline(near(a), near(b), near(c), near(d), colour); break;
     case 20: hg_wrect(a, b, c, d, colour); break;
     case 21: hg_wfill_rect(a, b, c, d, colour); break;
     case 22: hg_wfill_box(a, b, c, d, colour); break;
