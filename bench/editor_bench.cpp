@@ -34,7 +34,8 @@ struct Text {
 // A text of about `bytes` bytes, edited by the editor's record, its cursor
 // at the end.
 Text make_text(int bytes) {
-    static const uint16_t pattern[] = {0x8861, 0xB0A1, 0xC5A9, 'a', 0x8881, 0xE031, ' ', 0xD065, 0xB4E1, 0x9C61};
+    static const uint16_t pattern[] = {0x8861, 0xB0A1, 0xC5A9, 'a',    0x8881,
+                                       0xE031, ' ',    0xD065, 0xB4E1, 0x9C61};
     Text t;
     t.buffer.assign(size_t(bytes) + 2, 0);
     hgl::edit = {t.buffer.data(), 0, bytes, 0, 1, 0};
@@ -108,7 +109,8 @@ int main(int argc, char **argv) {
         benchmark::RegisterBenchmark("editor Left", left<hgl::edit_left>)->Arg(bytes);
         benchmark::RegisterBenchmark("kinds from the start Left", left<left_by_kinds>)->Arg(bytes);
         benchmark::RegisterBenchmark("editor Backspace", backspace<hgl::edit_backspace>)->Arg(bytes);
-        benchmark::RegisterBenchmark("kinds from the start Backspace", backspace<backspace_by_kinds>)->Arg(bytes);
+        benchmark::RegisterBenchmark("kinds from the start Backspace", backspace<backspace_by_kinds>)
+            ->Arg(bytes);
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

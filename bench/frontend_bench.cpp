@@ -89,9 +89,7 @@ struct Session {
     }
 };
 
-double seconds_since(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
+double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 double cpu_seconds() {
     rusage u{};
@@ -154,8 +152,8 @@ void draw(benchmark::State &st) {
         ++shapes;
     }
     double rate = double(shapes) / seconds_since(t);
-    draw_rates[std::string(boxes ? "boxes" : "pixels") + (window ? " window" : " headless") +
-               " mode " + std::to_string(st.range(1))] = rate;
+    draw_rates[std::string(boxes ? "boxes" : "pixels") + (window ? " window" : " headless") + " mode " +
+               std::to_string(st.range(1))] = rate;
     st.counters["shapes"] = benchmark::Counter(double(shapes), benchmark::Counter::kIsRate);
 }
 

@@ -301,38 +301,56 @@ int main(int argc, char **argv) {
     const int BX = 200, BY = 150, BW = 200, BH = 100;
 
     add("hgl pixels", [](benchmark::State &st) {
-        hgl_row(st, [](int c) { for (const Shape &p : pixel_set) hg_pixel(p.a, p.b, c); });
+        hgl_row(st, [](int c) {
+            for (const Shape &p : pixel_set) hg_pixel(p.a, p.b, c);
+        });
     });
     add("loop pixels", [](benchmark::State &st) {
-        floor_row(st, [](uint8_t c) { for (const Shape &p : pixel_set) *at(p.a, p.b) = c; });
+        floor_row(st, [](uint8_t c) {
+            for (const Shape &p : pixel_set) *at(p.a, p.b) = c;
+        });
     });
     add("call pixels", [](benchmark::State &st) {
-        floor_row(st, [](uint8_t c) { for (const Shape &p : pixel_set) plain_pixel(p.a, p.b, c); });
+        floor_row(st, [](uint8_t c) {
+            for (const Shape &p : pixel_set) plain_pixel(p.a, p.b, c);
+        });
     });
     add("hgl hlines", [](benchmark::State &st) {
-        hgl_row(st, [](int c) { for (const Shape &s : hline_set) hg_hline(s.a, s.b, s.c, c); });
+        hgl_row(st, [](int c) {
+            for (const Shape &s : hline_set) hg_hline(s.a, s.b, s.c, c);
+        });
     });
     add("loop hlines", [](benchmark::State &st) {
-        floor_row(st, [](uint8_t c) { for (const Shape &s : hline_set) plain_hline(s.a, s.b, s.c, c); });
+        floor_row(st, [](uint8_t c) {
+            for (const Shape &s : hline_set) plain_hline(s.a, s.b, s.c, c);
+        });
     });
     add("sdl_gfx hlines", [](benchmark::State &st) {
         sdl_row(st, [](Sdl &sdl, uint8_t c) {
-            for (const Shape &s : hline_set) hlineRGBA(sdl.renderer, Sint16(s.a), Sint16(s.a + s.c - 1), Sint16(s.b), c, c, c, 255);
+            for (const Shape &s : hline_set)
+                hlineRGBA(sdl.renderer, Sint16(s.a), Sint16(s.a + s.c - 1), Sint16(s.b), c, c, c, 255);
         });
     });
     add("hgl vlines", [](benchmark::State &st) {
-        hgl_row(st, [](int c) { for (const Shape &s : vline_set) hg_vline(s.a, s.b, s.c, c); });
+        hgl_row(st, [](int c) {
+            for (const Shape &s : vline_set) hg_vline(s.a, s.b, s.c, c);
+        });
     });
     add("loop vlines", [](benchmark::State &st) {
-        floor_row(st, [](uint8_t c) { for (const Shape &s : vline_set) plain_vline(s.a, s.b, s.c, c); });
+        floor_row(st, [](uint8_t c) {
+            for (const Shape &s : vline_set) plain_vline(s.a, s.b, s.c, c);
+        });
     });
     add("sdl_gfx vlines", [](benchmark::State &st) {
         sdl_row(st, [](Sdl &sdl, uint8_t c) {
-            for (const Shape &s : vline_set) vlineRGBA(sdl.renderer, Sint16(s.a), Sint16(s.b), Sint16(s.b + s.c), c, c, c, 255);
+            for (const Shape &s : vline_set)
+                vlineRGBA(sdl.renderer, Sint16(s.a), Sint16(s.b), Sint16(s.b + s.c), c, c, c, 255);
         });
     });
     add("hgl rects", [](benchmark::State &st) {
-        hgl_row(st, [](int c) { for (const Shape &s : rect_set) hg_rect(s.a, s.b, s.a + s.c, s.b + s.c, c); });
+        hgl_row(st, [](int c) {
+            for (const Shape &s : rect_set) hg_rect(s.a, s.b, s.a + s.c, s.b + s.c, c);
+        });
     });
     add("loop rects", [](benchmark::State &st) {
         floor_row(st, [](uint8_t c) {
@@ -345,12 +363,12 @@ int main(int argc, char **argv) {
     add("sdl_gfx rects", [](benchmark::State &st) {
         sdl_row(st, [](Sdl &sdl, uint8_t c) {
             for (const Shape &s : rect_set)
-                rectangleRGBA(sdl.renderer, Sint16(s.a), Sint16(s.b), Sint16(s.a + s.c), Sint16(s.b + s.c), c, c, c, 255);
+                rectangleRGBA(sdl.renderer, Sint16(s.a), Sint16(s.b), Sint16(s.a + s.c), Sint16(s.b + s.c), c,
+                              c, c, 255);
         });
     });
-    add("hgl filled box 640x480", [](benchmark::State &st) {
-        hgl_row(st, [](int c) { hg_fill_box(0, 0, W - 1, H - 1, c); });
-    });
+    add("hgl filled box 640x480",
+        [](benchmark::State &st) { hgl_row(st, [](int c) { hg_fill_box(0, 0, W - 1, H - 1, c); }); });
     add("memset filled box 640x480", [](benchmark::State &st) {
         floor_row(st, [](uint8_t c) { std::memset(frame.data(), c, frame.size()); });
     });
@@ -358,10 +376,14 @@ int main(int argc, char **argv) {
         sdl_row(st, [](Sdl &sdl, uint8_t c) { SDL_FillRect(sdl.surface, nullptr, c); });
     });
     add("hgl fill rects", [](benchmark::State &st) {
-        hgl_row(st, [](int c) { for (const Shape &s : rect_set) hg_fill_rect(s.a, s.b, s.c, s.c, c); });
+        hgl_row(st, [](int c) {
+            for (const Shape &s : rect_set) hg_fill_rect(s.a, s.b, s.c, s.c, c);
+        });
     });
     add("memset fill rects", [](benchmark::State &st) {
-        floor_row(st, [](uint8_t c) { for (const Shape &s : rect_set) memset_rows(s.a, s.b, s.c + 1, s.c + 1, c); });
+        floor_row(st, [](uint8_t c) {
+            for (const Shape &s : rect_set) memset_rows(s.a, s.b, s.c + 1, s.c + 1, c);
+        });
     });
     add("SDL_FillRect fill rects", [](benchmark::State &st) {
         sdl_row(st, [](Sdl &sdl, uint8_t c) {
@@ -384,45 +406,63 @@ int main(int argc, char **argv) {
         hgl_row(st, [](int c) { hg_bevel_box(1, 167, 127, 183, 139, 1, c, 0x180F); });
     });
     add("hgl lines", [](benchmark::State &st) {
-        hgl_row(st, [](int c) { for (const Shape &l : line_set) hg_line(l.a, l.b, l.c, l.d, c); });
+        hgl_row(st, [](int c) {
+            for (const Shape &l : line_set) hg_line(l.a, l.b, l.c, l.d, c);
+        });
     });
     add("bresenham lines", [](benchmark::State &st) {
-        floor_row(st, [](uint8_t c) { for (const Shape &l : line_set) plain_line(l.a, l.b, l.c, l.d, c); });
+        floor_row(st, [](uint8_t c) {
+            for (const Shape &l : line_set) plain_line(l.a, l.b, l.c, l.d, c);
+        });
     });
     add("sdl_gfx lines", [](benchmark::State &st) {
         sdl_row(st, [](Sdl &sdl, uint8_t c) {
-            for (const Shape &l : line_set) lineRGBA(sdl.renderer, Sint16(l.a), Sint16(l.b), Sint16(l.c), Sint16(l.d), c, c, c, 255);
+            for (const Shape &l : line_set)
+                lineRGBA(sdl.renderer, Sint16(l.a), Sint16(l.b), Sint16(l.c), Sint16(l.d), c, c, c, 255);
         });
     });
     add("hgl ellipses", [](benchmark::State &st) {
-        hgl_row(st, [](int c) { for (const Shape &e : ellipse_set) hg_ellipse(e.a, e.b, e.c, e.d, c); });
+        hgl_row(st, [](int c) {
+            for (const Shape &e : ellipse_set) hg_ellipse(e.a, e.b, e.c, e.d, c);
+        });
     });
     add("midpoint ellipses", [](benchmark::State &st) {
-        floor_row(st, [](uint8_t c) { for (const Shape &e : ellipse_set) plain_ellipse(e.a, e.b, e.c, e.d, c); });
+        floor_row(st, [](uint8_t c) {
+            for (const Shape &e : ellipse_set) plain_ellipse(e.a, e.b, e.c, e.d, c);
+        });
     });
     add("sdl_gfx ellipses", [](benchmark::State &st) {
         sdl_row(st, [](Sdl &sdl, uint8_t c) {
-            for (const Shape &e : ellipse_set) ellipseRGBA(sdl.renderer, Sint16(e.a), Sint16(e.b), Sint16(e.c), Sint16(e.d), c, c, c, 255);
+            for (const Shape &e : ellipse_set)
+                ellipseRGBA(sdl.renderer, Sint16(e.a), Sint16(e.b), Sint16(e.c), Sint16(e.d), c, c, c, 255);
         });
     });
     add("hgl filled ellipses", [](benchmark::State &st) {
-        hgl_row(st, [](int c) { for (const Shape &e : ellipse_set) hg_fill_ellipse(e.a, e.b, e.c, e.d, c); });
+        hgl_row(st, [](int c) {
+            for (const Shape &e : ellipse_set) hg_fill_ellipse(e.a, e.b, e.c, e.d, c);
+        });
     });
     benchmark::RegisterBenchmark("memset filled ellipses", [&fills](benchmark::State &st) {
-        floor_row(st, [&fills](uint8_t c) { for (const Shape &s : fills) std::memset(at(s.a, s.b), c, size_t(s.c)); });
+        floor_row(st, [&fills](uint8_t c) {
+            for (const Shape &s : fills) std::memset(at(s.a, s.b), c, size_t(s.c));
+        });
     });
     add("midpoint filled ellipses", [](benchmark::State &st) {
-        floor_row(st, [](uint8_t c) { for (const Shape &e : ellipse_set) plain_filled_ellipse(e.a, e.b, e.c, e.d, c); });
+        floor_row(st, [](uint8_t c) {
+            for (const Shape &e : ellipse_set) plain_filled_ellipse(e.a, e.b, e.c, e.d, c);
+        });
     });
     add("sdl_gfx filled ellipses", [](benchmark::State &st) {
         sdl_row(st, [](Sdl &sdl, uint8_t c) {
-            for (const Shape &e : ellipse_set) filledEllipseRGBA(sdl.renderer, Sint16(e.a), Sint16(e.b), Sint16(e.c), Sint16(e.d), c, c, c, 255);
+            for (const Shape &e : ellipse_set)
+                filledEllipseRGBA(sdl.renderer, Sint16(e.a), Sint16(e.b), Sint16(e.c), Sint16(e.d), c, c, c,
+                                  255);
         });
     });
-    for (auto [b, unit] : {std::pair{benchmark::RegisterBenchmark("hgl far bevel box 4 MB", far_bevel),
-                                     benchmark::kMillisecond},
-                           std::pair{benchmark::RegisterBenchmark("hgl far line 4 MB", far_line),
-                                     benchmark::kMillisecond}})
+    for (auto [b, unit] :
+         {std::pair{benchmark::RegisterBenchmark("hgl far bevel box 4 MB", far_bevel),
+                    benchmark::kMillisecond},
+          std::pair{benchmark::RegisterBenchmark("hgl far line 4 MB", far_line), benchmark::kMillisecond}})
         b->ArgName("stride")->Arg(640)->Arg(2)->Arg(1)->Arg(0)->Arg(-1)->Arg(-640)->Arg(1 << 24)->Unit(unit);
 
     benchmark::Initialize(&argc, argv);

@@ -113,18 +113,19 @@ struct Row {
 };
 std::vector<Row> rows;
 
-void add_row(const std::string &name, int chars, void (*fn)(benchmark::State &, int, bool, bool),
-             int size, bool transparent, bool attrs) {
+void add_row(const std::string &name, int chars, void (*fn)(benchmark::State &, int, bool, bool), int size,
+             bool transparent, bool attrs) {
     rows.push_back({name, chars});
     benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State &st) {
         fn(st, size, transparent, attrs);
-        st.counters["ns/char"] = benchmark::Counter(double(chars), benchmark::Counter::kIsIterationInvariantRate |
-                                                                       benchmark::Counter::kInvert);
+        st.counters["ns/char"] = benchmark::Counter(
+            double(chars), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     });
 }
 
 std::string variant(int size, bool transparent, bool attrs) {
-    return std::to_string(size) + (transparent ? "/transparent" : "/opaque") + (attrs ? "/bold+underline" : "/plain");
+    return std::to_string(size) + (transparent ? "/transparent" : "/opaque") +
+           (attrs ? "/bold+underline" : "/plain");
 }
 
 // ---- hgl ------------------------------------------------------------------
@@ -359,7 +360,8 @@ char32_t next_code(const unsigned char *&p) {
 
 // A cell: the background over the advance and the line height (opaque),
 // then the cached glyph's ink, then the underline; all cut at the frame.
-void ft_draw_line(GlyphCache &cache, int x, int y, const std::string &line, bool transparent, bool underline) {
+void ft_draw_line(GlyphCache &cache, int x, int y, const std::string &line, bool transparent,
+                  bool underline) {
     const int size = cache.size;
     for (const auto *p = reinterpret_cast<const unsigned char *>(line.c_str()); *p;) {
         const CachedGlyph &g = cache.get(next_code(p));
@@ -389,7 +391,8 @@ void ft_draw_line(GlyphCache &cache, int x, int y, const std::string &line, bool
                     if ((src[k] & (0x80 >> i)) && px + i >= 0 && px + i < W) dst[px + i] = FG;
             }
         }
-        if (underline && y + size - 1 < H) std::memset(&frame[size_t(y + size - 1) * W + x], FG, size_t(std::max(x2 - x, 0)));
+        if (underline && y + size - 1 < H)
+            std::memset(&frame[size_t(y + size - 1) * W + x], FG, size_t(std::max(x2 - x, 0)));
         x += g.advance;
     }
 }
@@ -421,7 +424,8 @@ void sdl_ttf_row(benchmark::State &st, int size, bool, bool attrs) {
     const Workload &w = workload(size);
     TTF_Font *font = TTF_OpenFontRW(SDL_RWFromConstMem(ttf_file.data(), int(ttf_file.size())), 1, size);
     TTF_SetFontStyle(font, attrs ? TTF_STYLE_BOLD | TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
-    SDL_Surface *target = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), W, H, 8, W, SDL_PIXELFORMAT_INDEX8);
+    SDL_Surface *target =
+        SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), W, H, 8, W, SDL_PIXELFORMAT_INDEX8);
     const SDL_Color ink{255, 255, 255, 255};
     for (auto _ : st) {
         int y = 0;
@@ -473,14 +477,16 @@ void print_ratios(const RatioReporter &rep) {
         auto it = rep.ns_per_run.find(name);
         return it == rep.ns_per_run.end() ? 0.0 : it->second;
     };
-    auto ratio = [](double num, double den) { return num && den ? std::to_string(num / den).substr(0, 5) : "-"; };
+    auto ratio = [](double num, double den) {
+        return num && den ? std::to_string(num / den).substr(0, 5) : "-";
+    };
     const double floor = ns("memset/frame");
     std::printf("\nW1: %zu lines, %d characters (%d%% Hangul); W2: %zu lines, %d characters (%d%% Hangul)\n",
                 w1.utf8.size(), w1.chars, 100 * w1.hangul / w1.chars, w2.utf8.size(), w2.chars,
                 100 * w2.hangul / w2.chars);
     std::printf("memset of the frame: %.0f ns (%.2f ns per W1 character)\n\n", floor, floor / w1.chars);
-    std::printf("%-34s %8s %13s %15s %12s %10s %11s\n", "hgl row", "ns/char", "FreeType/hgl", "precomposed/hgl",
-                "SDL_ttf/hgl", "hgl/memset", "hgl/plain");
+    std::printf("%-34s %8s %13s %15s %12s %10s %11s\n", "hgl row", "ns/char", "FreeType/hgl",
+                "precomposed/hgl", "SDL_ttf/hgl", "hgl/memset", "hgl/plain");
     for (int size : {16, 24})
         for (bool transparent : {false, true})
             for (bool attrs : {false, true}) {
@@ -488,10 +494,13 @@ void print_ratios(const RatioReporter &rep) {
                 const double h = ns("hgl/" + v);
                 // SDL2_ttf draws only the ink (a colour-keyed surface): the transparent job.
                 const double s =
-                    transparent ? ns("sdl_ttf/" + std::to_string(size) + (attrs ? "/bold+underline" : "/plain")) : 0;
-                std::printf("%-34s %8.1f %13s %15s %12s %10s %11s\n", ("hgl/" + v).c_str(), h / workload(size).chars,
-                            ratio(ns("freetype/" + v), h).c_str(), ratio(ns("precomposed/" + v), h).c_str(),
-                            ratio(s, h).c_str(), ratio(h, floor).c_str(),
+                    transparent
+                        ? ns("sdl_ttf/" + std::to_string(size) + (attrs ? "/bold+underline" : "/plain"))
+                        : 0;
+                std::printf("%-34s %8.1f %13s %15s %12s %10s %11s\n", ("hgl/" + v).c_str(),
+                            h / workload(size).chars, ratio(ns("freetype/" + v), h).c_str(),
+                            ratio(ns("precomposed/" + v), h).c_str(), ratio(s, h).c_str(),
+                            ratio(h, floor).c_str(),
                             attrs ? ratio(h, ns("hgl/" + variant(size, transparent, false))).c_str() : "");
             }
 }
@@ -536,8 +545,8 @@ int main(int argc, char **argv) {
     TTF_Init();
     for (int size : {16, 24})
         for (bool attrs : {false, true})
-            add_row("sdl_ttf/" + std::to_string(size) + (attrs ? "/bold+underline" : "/plain"), workload(size).chars,
-                    sdl_ttf_row, size, true, attrs);
+            add_row("sdl_ttf/" + std::to_string(size) + (attrs ? "/bold+underline" : "/plain"),
+                    workload(size).chars, sdl_ttf_row, size, true, attrs);
 #endif
     add_row("memset/frame", w1.chars, memset_row, 16, false, false);
 

@@ -115,8 +115,10 @@ void copy_rows(benchmark::State &st) {
     const int w = WR - WL + 1, h = WB - WT + 1;
     std::vector<uint8_t> block(size_t(w) * h);
     for (auto _ : st) {
-        for (int r = 0; r < h; ++r) std::memcpy(&block[size_t(r) * w], &frame[size_t(WT + r) * W + WL], size_t(w));
-        for (int r = 0; r < h; ++r) std::memcpy(&frame[size_t(WT + r) * W + WL], &block[size_t(r) * w], size_t(w));
+        for (int r = 0; r < h; ++r)
+            std::memcpy(&block[size_t(r) * w], &frame[size_t(WT + r) * W + WL], size_t(w));
+        for (int r = 0; r < h; ++r)
+            std::memcpy(&frame[size_t(WT + r) * W + WL], &block[size_t(r) * w], size_t(w));
         benchmark::ClobberMemory();
     }
     st.SetBytesProcessed(int64_t(st.iterations()) * 2 * BLOCK);

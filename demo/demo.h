@@ -14,12 +14,12 @@ constexpr int SCREEN_BG = 7;
 int hgshow();
 
 // Text and window screens.
-void demo_strings();          // A
-void demo_window_strings();   // B
-void demo_attributes();       // C
-void demo_enlarge();          // D
-void demo_windows();          // K
-void demo_scroll();           // L
+void demo_strings();         // A
+void demo_window_strings();  // B
+void demo_attributes();      // C
+void demo_enlarge();         // D
+void demo_windows();         // K
+void demo_scroll();          // L
 
 // Graphics, pages, virtual screen and palette.
 void demo_graphics();         // F
@@ -29,7 +29,7 @@ void demo_virtual_screen();   // I
 void demo_palette();          // J
 
 // Line input.
-void demo_input();            // E
+void demo_input();  // E
 
 // The demos' notices: a centred box, white on cyan, until a key.
 void notice(const char *text);

@@ -18,8 +18,9 @@ namespace {
 enum Shape { Pixels, Lines, Rects, FilledRects, Ellipses, FilledEllipses };
 constexpr int SHAPE_COUNT = 6;
 const char *const SECTION_TITLES[SHAPE_COUNT] = {
-    "점 찍기"_johab,    "선 긋기"_johab,     "사각형 그리기"_johab,
-    "칠해진 사각형 그리기"_johab, "타원 그리기"_johab, "칠해진 타원 그리기"_johab,
+    "점 찍기"_johab,       "선 긋기"_johab,
+    "사각형 그리기"_johab, "칠해진 사각형 그리기"_johab,
+    "타원 그리기"_johab,   "칠해진 타원 그리기"_johab,
 };
 
 // Shapes cycle through colours 1 to 254, then 0.
@@ -92,8 +93,7 @@ void window_shape(Shape s, int c) {
 // Concentric ellipses that trade width for height, colour 0 first.
 void fan(void (*ellipse)(int, int, int, int, int), int width, int height, int half_span) {
     int i = 0;
-    for (int off = 0; off < half_span; off += 4, ++i)
-        ellipse(width / 2, height / 2, off, half_span - off, i);
+    for (int off = 0; off < half_span; off += 4, ++i) ellipse(width / 2, height / 2, off, half_span - off, i);
 }
 
 void shapes_until_key(void (*draw)(Shape, int), Shape s, int &c) {
@@ -138,8 +138,7 @@ void virtual_texts_and_grid(int last_x) {
     hg_puts24(mx / 2 - 162, sy / 2 - 40, "LEFT : 왼쪽, RIGHT : 오른쪽"_johab);
     hg_printf24(mx / 2 - 200, sy / 2 + 40, "가시 화면폭 : %d, 가시 화면높이 : %d"_johab,
                 hg_visible_max_x() + 1, sy + 1);
-    hg_printf24(last_x, sy / 2 + 80, "가상 화면폭 : %d, 가상 화면높이 : %d"_johab, mx + 1,
-                my + 1);
+    hg_printf24(last_x, sy / 2 + 80, "가상 화면폭 : %d, 가상 화면높이 : %d"_johab, mx + 1, my + 1);
     for (int i = 0; i <= my / 100; ++i) hg_hline(0, 100 * i, mx, 14);
     for (int i = 0; i < mx / 100; ++i) hg_vline(100 * i, 0, my, 3);
 }
@@ -193,8 +192,8 @@ void demo_graphics() {
 void demo_window_graphics() {
     seed_from_clock();
     hg_window w;
-    hg_define_window("윈도우 그래픽 함수 데모"_johab, 0, 0, hg_max_x(), hg_max_y(), 19, 0x0701,
-                     0x180F, 0, 3, 0, 0, &w);
+    hg_define_window("윈도우 그래픽 함수 데모"_johab, 0, 0, hg_max_x(), hg_max_y(), 19, 0x0701, 0x180F, 0, 3,
+                     0, 0, &w);
     hg_open_window(&w);
     int c = 0;
     for (int s = 0; s < SHAPE_COUNT; ++s) {

@@ -42,14 +42,17 @@ struct Row {
 };
 
 // Left column: the resolution keys 0 to 9, as the mode table orders them.
+// clang-format off
 const Row RESOLUTIONS[] = {
     {75, "0.  640 x  400"},  {100, "1.  640 x  480"}, {125, "2.  800 x  600"},
     {150, "3. 1024 x  768"}, {175, "4. 1280 x 1024"}, {200, "5.  320 x  200"},
     {225, "6.  320 x  240"}, {250, "7.  400 x  300"}, {275, "8.  512 x  384"},
     {300, "9.  640 x  350"},
 };
+// clang-format on
 
 // Right column: the screens A to L, then the way out.
+// clang-format off
 const Row SCREENS[] = {
     {50, "A. 문자열        출력"_johab},  {75, "B. 윈도우 문자열 출력"_johab},
     {100, "C. 문자열  속성  출력"_johab}, {125, "D. 문자열  확대  출력"_johab},
@@ -59,14 +62,17 @@ const Row SCREENS[] = {
     {300, "K. 윈도우        데모"_johab}, {325, "L. 스크롤        데모"_johab},
     {350, "X나 ESC. 끝   내   기"_johab},
 };
+// clang-format on
 
 using Screen = void (*)();
 // A to D run twice, opaque then transparent; E to L once.
+// clang-format off
 constexpr Screen SCREEN_OF_KEY[] = {
     demo_strings,  demo_window_strings,  demo_attributes, demo_enlarge,
     demo_input,    demo_graphics,        demo_window_graphics, demo_pages,
     demo_virtual_screen, demo_palette,   demo_windows,    demo_scroll,
 };
+// clang-format on
 constexpr int TWICE = 4;
 
 void draw_menu() {
@@ -120,8 +126,8 @@ int hgshow() {
     hg_use_font_files();
     if (hg_load_fonts16("..\\font16\\HMJ.FNT", "..\\font16\\EMJ.FNT", "..\\font16\\IHANJA.FNT",
                         "..\\font16\\GRAPHIC.FNT") != 0 ||
-        hg_load_fonts24("..\\font24\\HMJ24.FNT", "..\\font24\\EGO24.FNT",
-                        "..\\font24\\IHANJA24.FNT", "..\\font24\\GRAPH24.FNT") != 0) {
+        hg_load_fonts24("..\\font24\\HMJ24.FNT", "..\\font24\\EGO24.FNT", "..\\font24\\IHANJA24.FNT",
+                        "..\\font24\\GRAPH24.FNT") != 0) {
         hg_console_printf("Font loading failed!!!\n");
         return EXIT_FAILED;
     }

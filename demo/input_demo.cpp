@@ -28,7 +28,8 @@ void edit_pass() {
     char buffer[BUFFER_SIZE];
     std::memcpy(buffer, INITIAL_TEXT.bytes.data(), BUFFER_SIZE);
     hg_clear_screen(7);
-    hg_printf16(10, 0, "%s", "F9 : 한자 입력, F6 : 그래픽 문자 입력, ALT-F6 : 그래픽 문자 선택"_johab.c_str());
+    hg_printf16(10, 0, "%s",
+                "F9 : 한자 입력, F6 : 그래픽 문자 입력, ALT-F6 : 그래픽 문자 선택"_johab.c_str());
     hg_printf16(40, 40, "%s", "문자열 입력 테스트"_johab.c_str());
     hg_line_input(40, 80, buffer, BUFFER_SIZE, 1);
     hg_printf16(20, 150, "%s", "입력된 문자열 : "_johab.c_str());

@@ -19,8 +19,7 @@ namespace {
 constexpr auto DEMO_TEXT = [] {
     Text<109> t;
     t.add("문자열 출력 데모. 文字列의 出歷 This is string print demo. "_johab);
-    for (unsigned c : {0xD4E0, 0xD4E1, 0xD4E2, 0xD4E3, 0xD4E4, 0xD4E5, 0xD959, 0xD95A, 0xD95B,
-                       0xD9D9})
+    for (unsigned c : {0xD4E0, 0xD4E1, 0xD4E2, 0xD4E3, 0xD4E4, 0xD4E5, 0xD959, 0xD95A, 0xD95B, 0xD9D9})
         t.code(c);
     t.add("]");
     for (unsigned c = 0xD9B7; c <= 0xD9C4; ++c) t.code(c);
@@ -57,8 +56,7 @@ void draw_demo_lines_in_viewport(const char *text, int size) {
 
 // A window over the whole page, without a saved background.
 void define_page_window(const char *title, int background, hg_window *w) {
-    hg_define_window(title, 0, 0, hg_max_x(), hg_max_y(), 19, 0x0701, 0x180F, background, 3, 0, 0,
-                     w);
+    hg_define_window(title, 0, 0, hg_max_x(), hg_max_y(), 19, 0x0701, 0x180F, background, 3, 0, 0, w);
 }
 
 struct AttributeLine {

@@ -21,8 +21,8 @@ struct Boot {
     uint32_t transfer;     // linear address of the transfer area, below 1 MB
     uint32_t transfer_size;
     uint32_t heap_start, heap_end;  // the memory sbrk hands out
-    uint32_t psp;          // linear address of the program segment prefix
-    uint32_t image;        // where the program was loaded (ELF address 0)
+    uint32_t psp;                   // linear address of the program segment prefix
+    uint32_t image;                 // where the program was loaded (ELF address 0)
 };
 static_assert(sizeof(Boot) == 40, "the stub's boot block");
 

@@ -131,8 +131,8 @@ uint32_t mapped_phys() { return last_phys; }
 uint32_t mapped_size() { return last_size; }
 
 void install_host() {
-    host = {nullptr,      host_int,  boot.transfer, host_read_low, host_write_low, host_map,
-            host_in,      host_out,  host_open,      host_exit};
+    host = {nullptr,  host_int, boot.transfer, host_read_low, host_write_low,
+            host_map, host_in,  host_out,      host_open,     host_exit};
     hgl::install_host(&host);
 }
 

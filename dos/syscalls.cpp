@@ -1,7 +1,6 @@
-// newlib's system calls (by their plain names, as this newlib calls them) over DOS (int 21h), through the stub's real-mode
-// calls. Names and paths pass through the transfer area below 1 MB, data
-// a piece of its size at a time. Files are binary; only on a character
-// device (the console) does a newline go out as CR LF.
+// newlib's system calls (by their plain names, as this newlib calls them) over DOS (int 21h), through the
+// stub's real-mode calls. Names and paths pass through the transfer area below 1 MB, data a piece of its size
+// at a time. Files are binary; only on a character device (the console) does a newline go out as CR LF.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,10 +31,10 @@ bool int21(RealModeRegs &r) {
     if (!(r.flags & hgl::FLAG_CF)) return true;
     switch (hgl::lo16(r.eax)) {
     case 2:
-    case 3: errno = ENOENT; break;   // file, path not found
-    case 4: errno = EMFILE; break;   // no handle left
-    case 5: errno = EACCES; break;   // access denied
-    case 6: errno = EBADF; break;    // invalid handle
+    case 3: errno = ENOENT; break;  // file, path not found
+    case 4: errno = EMFILE; break;  // no handle left
+    case 5: errno = EACCES; break;  // access denied
+    case 6: errno = EBADF; break;   // invalid handle
     case 8: errno = ENOMEM; break;
     case 0x0F: errno = ENODEV; break;  // invalid drive
     case 0x50: errno = EEXIST; break;

@@ -72,8 +72,8 @@ void close_innermost_window(Program &p) {
     if (comparable) {
         std::vector<uint8_t> now;
         FUZZ_CHECK(snapshot(*f.record, &now) && now == f.under,
-                   "window (%d, %d)-(%d, %d) did not restore the page", f.record->left,
-                   f.record->top, f.record->right, f.record->bottom);
+                   "window (%d, %d)-(%d, %d) did not restore the page", f.record->left, f.record->top,
+                   f.record->right, f.record->bottom);
     }
     p.frames.pop_back();
 }
@@ -86,8 +86,8 @@ void open_window(Program &p, Reader &in) {
     const int title_height = int(in.u8() % 40) - 2, title_colour = in.u16(), bevel = in.u16();
     const int background = in.u8(), border = int(in.u8() % 24) - 2;
     const int close_box = in.flag(), save = in.u8() % 4 != 0;
-    hg_define_window(f.title.c_str(), left, top, right, bottom, title_height, title_colour, bevel,
-                     background, border, close_box, save, f.record.get());
+    hg_define_window(f.title.c_str(), left, top, right, bottom, title_height, title_colour, bevel, background,
+                     border, close_box, save, f.record.get());
     f.record->saved = nullptr;
     std::vector<uint8_t> under;
     const bool whole = save && snapshot(*f.record, &under);
@@ -115,8 +115,8 @@ void get_block(Reader &in) {
     if (size <= 0 || size > (8 << 20)) return;
     // A block is "one spare row and column" larger than the rectangle, so
     // reversed corners must not be filled either.
-    FUZZ_CHECK(w < 0 || h < 0 || int64_t(size) >= w * h, "block size %d for %lld x %lld", size,
-               (long long)w, (long long)h);
+    FUZZ_CHECK(w < 0 || h < 0 || int64_t(size) >= w * h, "block size %d for %lld x %lld", size, (long long)w,
+               (long long)h);
     std::vector<uint8_t> block(static_cast<size_t>(size));
     hg_get_block(x1, y1, x2, y2, block.data());
 }
@@ -240,8 +240,10 @@ void text_call(Reader &in) {
     }
     default: {
         const std::string t = in.text();
-        if (in.flag()) hg_label16(in.number(), in.number(), t.c_str());
-        else hg_label24(in.number(), in.number(), t.c_str());
+        if (in.flag())
+            hg_label16(in.number(), in.number(), t.c_str());
+        else
+            hg_label24(in.number(), in.number(), t.c_str());
         break;
     }
     }
@@ -290,7 +292,10 @@ void primitive_call(Reader &in) {
     case 24: hg_wellipse(a, b, c, d, colour); break;
     case 25: hg_wfill_ellipse(a, b, c, d, colour); break;
 #if HGL_EDITION == 2
-    case 26: hg_wedges_top_left(a, b, c, d, colour); hg_wedges_bottom_right(c, d, a, b, colour); break;
+    case 26:
+        hg_wedges_top_left(a, b, c, d, colour);
+        hg_wedges_bottom_right(c, d, a, b, colour);
+        break;
     case 27: hg_wpanel(a, b, c, d, colour, in.i32()); break;
 #else
     case 26: hg_clear_screen(colour); break;
@@ -304,11 +309,17 @@ int page_number(Reader &in) { return in.u8() < 0xF0 ? int(in.u8() % 40) - 4 : in
 
 void page_call(Reader &in) {
     switch (in.u8() % 10) {
-    case 0: (void)hg_page_count(); (void)hg_display_memory_kb(); break;
+    case 0:
+        (void)hg_page_count();
+        (void)hg_display_memory_kb();
+        break;
     case 1: hg_set_draw_page(page_number(in), in.u8() % 8 - 1); break;
     case 2: hg_show_page(page_number(in), in.u8() % 8 - 1); break;
     case 3: hg_set_display_start(in.number(), in.number()); break;
-    case 4: (void)hg_get_line_length(); hg_set_line_length(in.number()); break;
+    case 4:
+        (void)hg_get_line_length();
+        hg_set_line_length(in.number());
+        break;
     case 5: hg_enter_virtual(); break;
     case 6: hg_leave_virtual(); break;
 #if HGL_EDITION == 2
@@ -338,17 +349,33 @@ void palette_call(Reader &in) {
         hg_get_palette_entry(in.i32(), &r, &g, &b);
         break;
     }
-    case 2: hg_set_palette(palette); hg_get_palette(other); break;
-    case 3: if (in.flag()) hg_black_palette(); else hg_white_palette(); break;
-    case 4: hg_palette_step(other, palette); hg_palette_step(palette, palette); break;
-    case 5: hg_palette_grey(palette, other); hg_palette_grey(palette, palette); break;
+    case 2:
+        hg_set_palette(palette);
+        hg_get_palette(other);
+        break;
+    case 3:
+        if (in.flag())
+            hg_black_palette();
+        else
+            hg_white_palette();
+        break;
+    case 4:
+        hg_palette_step(other, palette);
+        hg_palette_step(palette, palette);
+        break;
+    case 5:
+        hg_palette_grey(palette, other);
+        hg_palette_grey(palette, palette);
+        break;
     case 6: hg_wait_retrace(); break;
     case 7:
         // A fade is a hundred retraces, some 1.4 s of the machine's time:
         // seldom, so that inputs stay quick.
         if (in.u8() < 8) {
-            if (in.flag()) hg_fade_in(palette);
-            else hg_fade_out(palette);
+            if (in.flag())
+                hg_fade_in(palette);
+            else
+                hg_fade_out(palette);
         }
         break;
     default: {
@@ -374,8 +401,7 @@ void bridge_call(Reader &in) {
     if (out_size) {
         const size_t len = strnlen(out.data(), out_size);
         FUZZ_CHECK(len < out_size, "output without a zero in %zu bytes", out_size);
-        FUZZ_CHECK(need >= out_size || len == need, "complete output of %zu bytes holds %zu", need,
-                   len);
+        FUZZ_CHECK(need >= out_size || len == need, "complete output of %zu bytes holds %zu", need, len);
     }
     // A Johab text's bytes, whatever they are, classify without reading
     // past its end.
@@ -387,10 +413,19 @@ void bridge_call(Reader &in) {
 void state_call(Reader &in, Program &p, pc::Machine &m) {
     switch (in.u8() % 16) {
     case 0: hg_set_colour(in.i32()); break;
-    case 1: hg_restore_colour(); hg_swap_colour(); (void)hg_get_colour(); break;
+    case 1:
+        hg_restore_colour();
+        hg_swap_colour();
+        (void)hg_get_colour();
+        break;
 #if HGL_EDITION == 1
     case 2: hg_set_colours(in.i32(), in.i32()); break;
-    case 3: if (in.flag()) hg_ui_text16(); else hg_ui_text24(); break;
+    case 3:
+        if (in.flag())
+            hg_ui_text16();
+        else
+            hg_ui_text24();
+        break;
 #else
     case 2: hg_ui_text24(); break;
 #endif
@@ -424,12 +459,17 @@ void state_call(Reader &in, Program &p, pc::Machine &m) {
         int direction = in.u8();
         static constexpr int directions[] = {HG_KEY_UP, HG_KEY_DOWN, HG_KEY_LEFT, HG_KEY_RIGHT};
         direction = direction < 0xF0 ? directions[direction % 4] : direction;
-        if (in.flag()) hg_scroll_screen(x1, y1, x2, y2, steps, direction);
-        else hg_scroll_viewport(x1, y1, x2, y2, steps, direction);
+        if (in.flag())
+            hg_scroll_screen(x1, y1, x2, y2, steps, direction);
+        else
+            hg_scroll_viewport(x1, y1, x2, y2, steps, direction);
         break;
     }
     case 14: hg_set_viewport(in.number(), in.number(), in.number(), in.number()); break;
-    default: hg_set_screen_colour(in.u16()); hg_clear_screen(in.i32()); break;
+    default:
+        hg_set_screen_colour(in.u16());
+        hg_clear_screen(in.i32());
+        break;
     }
 }
 
@@ -439,7 +479,8 @@ void stack_call(Reader &in, Program &p) {
     case 1: open_window(p, in); break;
     case 2:
         // Only the innermost frame may go, whichever kind it is.
-        if (!p.frames.empty() && p.frames.back().window) close_innermost_window(p);
+        if (!p.frames.empty() && p.frames.back().window)
+            close_innermost_window(p);
         else if (!p.frames.empty()) {
             FUZZ_CHECK(hg_pop_viewport() == 1, "a pushed viewport did not pop");
             p.frames.pop_back();
@@ -497,8 +538,7 @@ void run_calls(Reader &in, Program &p, pc::Machine &m, int limit) {
             if (how == 0xFF) {
                 try {
                     hg_list_modes();
-                } catch (const pc::Exit &) {
-                }
+                } catch (const pc::Exit &) {}
                 break;
             }
 #endif

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char *font_paths[8] = {
-    "..\\font16\\HMJ.FNT",  "..\\font16\\EMJ.FNT",   "..\\font16\\IHANJA.FNT",   "..\\font16\\GRAPHIC.FNT",
+    "..\\font16\\HMJ.FNT",   "..\\font16\\EMJ.FNT",   "..\\font16\\IHANJA.FNT",   "..\\font16\\GRAPHIC.FNT",
     "..\\font24\\HMJ24.FNT", "..\\font24\\EGO24.FNT", "..\\font24\\IHANJA24.FNT", "..\\font24\\GRAPH24.FNT",
 };
 
@@ -99,8 +99,10 @@ void memory_fonts(const uint8_t *data, size_t size) {
     // One set from memory and the other from the drive, both ways round,
     // then memory sets installed over loaded ones and the other way.
     const uint8_t choice = size ? data[0] : 0;
-    if (choice & 1) hg_hangul_font_from_file(), hg_latin_font_from_memory();
-    else hg_hangul_font_from_memory(), hg_latin_font_from_file();
+    if (choice & 1)
+        hg_hangul_font_from_file(), hg_latin_font_from_memory();
+    else
+        hg_hangul_font_from_memory(), hg_latin_font_from_file();
     const void *hangul = choice & 1 ? static_cast<const void *>(font_paths[0]) : hangul16.data();
     const void *latin = choice & 1 ? static_cast<const void *>(latin16.data()) : font_paths[1];
     hg_load_fonts16(hangul, latin, font_paths[2], font_paths[3]);
@@ -150,9 +152,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0) return 0;
     const uint8_t choice = data[0] % 13;
     ++data, --size;
-    if (choice < 8) font_file(choice, data, size);
-    else if (choice == 8) memory_fonts(data, size);
-    else if (choice < 12) palette_file(choice - 9, data, size);
-    else dos_path(data, size);
+    if (choice < 8)
+        font_file(choice, data, size);
+    else if (choice == 8)
+        memory_fonts(data, size);
+    else if (choice < 12)
+        palette_file(choice - 9, data, size);
+    else
+        dos_path(data, size);
     return 0;
 }

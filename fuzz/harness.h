@@ -24,14 +24,14 @@
 
 namespace fuzz {
 
-#define FUZZ_CHECK(condition, ...)                                                  \
-    do {                                                                            \
-        if (!(condition)) {                                                         \
+#define FUZZ_CHECK(condition, ...)                                                     \
+    do {                                                                               \
+        if (!(condition)) {                                                            \
             std::fprintf(stderr, "fuzz: %s:%d: %s: ", __FILE__, __LINE__, #condition); \
-            std::fprintf(stderr, __VA_ARGS__);                                      \
-            std::fputc('\n', stderr);                                               \
-            std::abort();                                                           \
-        }                                                                           \
+            std::fprintf(stderr, __VA_ARGS__);                                         \
+            std::fputc('\n', stderr);                                                  \
+            std::abort();                                                              \
+        }                                                                              \
     } while (0)
 
 // Fuzzer bytes as arguments. Past the end every read gives 0, so any
@@ -51,12 +51,12 @@ public:
     // Mostly a coordinate or a size near the page; now and then a value at
     // the edge of the int range, where sums and products overflow.
     int number() {
-        static constexpr int edges[] = {INT_MIN, INT_MIN + 1, INT_MAX, INT_MAX - 1, -1, 0, 1,
-                                        1 << 16, -(1 << 16), 1 << 24, -(1 << 24), 1 << 30};
+        static constexpr int edges[] = {INT_MIN, INT_MIN + 1, INT_MAX,    INT_MAX - 1, -1,         0,
+                                        1,       1 << 16,     -(1 << 16), 1 << 24,     -(1 << 24), 1 << 30};
         uint8_t b = u8();
         if (b >= 0xF4) return edges[b - 0xF4];
         if (b >= 0xE0) return int(int16_t(u16()));  // anywhere in the 16-bit range
-        return int(b) * 8 - 128 + (u8() & 7);        // -128 .. 1663: on and around the page
+        return int(b) * 8 - 128 + (u8() & 7);       // -128 .. 1663: on and around the page
     }
 
     // Any bytes, ended by a zero: the library's contract; what comes before
@@ -105,8 +105,8 @@ inline void load_drive_fonts_once() {
     hg_use_font_files();
     loaded = hg_load_fonts16("..\\font16\\HMJ.FNT", "..\\font16\\EMJ.FNT", "..\\font16\\IHANJA.FNT",
                              "..\\font16\\GRAPHIC.FNT") == 0 &&
-             hg_load_fonts24("..\\font24\\HMJ24.FNT", "..\\font24\\EGO24.FNT",
-                             "..\\font24\\IHANJA24.FNT", "..\\font24\\GRAPH24.FNT") == 0;
+             hg_load_fonts24("..\\font24\\HMJ24.FNT", "..\\font24\\EGO24.FNT", "..\\font24\\IHANJA24.FNT",
+                             "..\\font24\\GRAPH24.FNT") == 0;
     FUZZ_CHECK(loaded, "the build's fonts did not load from %s", HGL_FUZZ_DRIVE);
 }
 

@@ -34,10 +34,10 @@ using fuzz::Reader;
 // printable characters, then bytes no US key makes.
 std::vector<pc::Keystroke> key_table() {
     std::vector<pc::Keystroke> keys;
-    for (const char *name : {"enter", "esc", "backspace", "tab", "left", "right", "up", "down",
-                             "home", "end", "pgup", "pgdn", "ins", "del", "f6", "f9", "alt+f6",
-                             "lshift+space", "rshift+space", "ctrl+space", "alt+space", "f1",
-                             "ctrl+left", "shift+tab"}) {
+    for (const char *name : {"enter",        "esc",        "backspace", "tab", "left",      "right",
+                             "up",           "down",       "home",      "end", "pgup",      "pgdn",
+                             "ins",          "del",        "f6",        "f9",  "alt+f6",    "lshift+space",
+                             "rshift+space", "ctrl+space", "alt+space", "f1",  "ctrl+left", "shift+tab"}) {
         pc::Keystroke k{};
         std::string error;
         if (pc::parse_keystroke(name, 0, &k, &error)) keys.push_back(k);
@@ -106,8 +106,8 @@ void check_buffer(const char *buffer, int size) {
 // any public function: here it edits the running editor's buffer, opens
 // windows and editors of its own, switches modes and layouts, pushes keys
 // and takes hotkeys away, each chosen by the input.
-constexpr uint16_t hotkey_keys[] = {0x13B /* F1 */, 0x13C /* F2 */, HG_KEY_F9, HG_KEY_F6,
-                                    0x0D /* Enter */, 'a', 'r', HG_KEY_LSHIFT_SPACE};
+constexpr uint16_t hotkey_keys[] = {
+    0x13B /* F1 */, 0x13C /* F2 */, HG_KEY_F9, HG_KEY_F6, 0x0D /* Enter */, 'a', 'r', HG_KEY_LSHIFT_SPACE};
 int hotkey_depth = 0;
 int hotkey_calls = 0;  // handlers run during this input; they may draw
 
@@ -132,17 +132,34 @@ void hotkey() {
         break;
     }
     case 6: (void)hg_graphic_input(); break;
-    case 7: if (in.flag()) hg_graphic_menu16(); else hg_graphic_menu24(); break;
+    case 7:
+        if (in.flag())
+            hg_graphic_menu16();
+        else
+            hg_graphic_menu24();
+        break;
     case 8: hg_set_hangul_mode(in.flag()); break;
     case 9: hg_push_key(in.flag() ? in.u16() : uint16_t(in.u8())); break;
     case 10: (void)hg_remove_hotkey(hotkey_keys[in.u8() % std::size(hotkey_keys)]); break;
-    case 11: if (in.flag()) hg_disable_hotkeys(); else hg_enable_hotkeys(); break;
+    case 11:
+        if (in.flag())
+            hg_disable_hotkeys();
+        else
+            hg_enable_hotkeys();
+        break;
     case 12: hg_reset_input(); break;
     case 13:
-        if (in.flag()) hg_use_three_set_layout();
-        else hg_use_two_set_layout();
+        if (in.flag())
+            hg_use_three_set_layout();
+        else
+            hg_use_two_set_layout();
         break;
-    case 14: if (in.flag()) hg_ui_text16(); else hg_ui_text24(); break;
+    case 14:
+        if (in.flag())
+            hg_ui_text16();
+        else
+            hg_ui_text24();
+        break;
     default: line_editor(in); break;
     }
     --hotkey_depth;
@@ -187,7 +204,10 @@ void automaton(Reader &in) {
             (void)hg_hanja_reading(key);
             break;
         }
-        default: (void)hg_hangul_mode(); hg_compose_reset(); break;
+        default:
+            (void)hg_hangul_mode();
+            hg_compose_reset();
+            break;
         }
     }
 }
@@ -224,15 +244,20 @@ void key_step(Reader &in) {
         FUZZ_CHECK(what >= HANGUL_KEY_NONE && what <= HANGUL_KEY_CLEARED, "key step gave %d", what);
         if (code == 0x1B) break;
     }
-    if (in.flag()) hg_blink_cursor16(in.number(), in.number(), in.u16());
-    else hg_blink_cursor24(in.number(), in.number(), in.u16());
+    if (in.flag())
+        hg_blink_cursor16(in.number(), in.number(), in.u16());
+    else
+        hg_blink_cursor24(in.number(), in.number(), in.u16());
     hg_hide_cursor16();
     hg_hide_cursor24();
     // The editor's calls with no editor running must do nothing harmful.
     hg_edit_insert(in.u16());
     hg_edit_delete();
     char text[8] = {};
-    std::memcpy(text, "\x88\x61" "a", 3);
+    std::memcpy(text,
+                "\x88\x61"
+                "a",
+                3);
     hg_convert_hanja(text);
     check_buffer(text, sizeof text);
 }
@@ -274,8 +299,7 @@ void symbols(int which) {
     case 4: hg_graphic_menu16(); break;
     default: hg_graphic_menu24(); break;
     }
-    FUZZ_CHECK(hotkey_calls > 0 || whole_page() == before,
-               "the symbol window or menu left the page changed");
+    FUZZ_CHECK(hotkey_calls > 0 || whole_page() == before, "the symbol window or menu left the page changed");
 }
 
 }  // namespace
@@ -290,8 +314,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     reset_input();
     if (hg_init(setup % 10) != 0) return 0;
     if (setup & 0x10) hg_ui_text24();
-    if (setup & 0x20) hg_use_three_set_layout();
-    else hg_use_two_set_layout();
+    if (setup & 0x20)
+        hg_use_three_set_layout();
+    else
+        hg_use_two_set_layout();
     hg_set_hangul_mode(setup & 0x40 ? 0 : 1);
     hg_set_colour(in.u16());
 

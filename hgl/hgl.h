@@ -37,7 +37,7 @@ void hg_set_colours(int fg, int bg); /* current and previous at once */
 #endif
 void hg_set_screen_colour(int word); /* the high byte becomes the screen background */
 void hg_restore_screen_colour(void);
-void hg_clear_screen(int colour);    /* fills the drawing page */
+void hg_clear_screen(int colour); /* fills the drawing page */
 void hg_set_label_style(int kind, int fill, int bevel_colours, int bevel_depth);
 
 /* ---- Font store ---------------------------------------------------------- */
@@ -103,13 +103,13 @@ int hg_page_count(void);
 int hg_set_draw_page(int x, int page);
 int hg_show_page(int x, int page);
 int hg_set_display_start(int x, int y);
-int hg_get_line_length(void);     /* pixels per scan line, or -1 */
+int hg_get_line_length(void); /* pixels per scan line, or -1 */
 int hg_set_line_length(int pixels);
-void hg_enter_virtual(void);      /* drawable area: line length x all lines of video memory */
+void hg_enter_virtual(void); /* drawable area: line length x all lines of video memory */
 void hg_leave_virtual(void);
 #if HGL_EDITION == 2
 void hg_get_display_start(int *x, int *y);
-void hg_set_stride(int pixels);   /* line_stride only, no BIOS call */
+void hg_set_stride(int pixels); /* line_stride only, no BIOS call */
 #endif
 
 /* ---- Drawing backends and blocks ----------------------------------------- */
@@ -118,7 +118,7 @@ void hg_set_stride(int pixels);   /* line_stride only, no BIOS call */
  * one colour index a byte, row after row. */
 void hg_set_transparent(int flag); /* non-zero: colour 0 is not drawn */
 void hg_get_block(int x1, int y1, int x2, int y2, unsigned char *buffer);
-int hg_block_size(int x1, int y1, int x2, int y2); /* bytes to allocate: one spare row and column */
+int hg_block_size(int x1, int y1, int x2, int y2);     /* bytes to allocate: one spare row and column */
 int hg_save_area(int x, int y, int width, int height); /* 0, or -1: 50 saved or no memory */
 int hg_restore_area(void);                             /* 0, or -1: nothing saved */
 
@@ -289,11 +289,11 @@ void hg_ui_text24(void);
  *     and their rings' insets in 64-bit arithmetic, so corners more than
  *     INT_MAX apart draw the box they name. */
 void hg_pixel(int x, int y, int colour);
-void hg_hline(int x, int y, int length, int colour); /* length pixels; none if length <= 0 */
-void hg_vline(int x, int y, int length, int colour); /* length + 1 pixels; none if length < 0 */
+void hg_hline(int x, int y, int length, int colour);      /* length pixels; none if length <= 0 */
+void hg_vline(int x, int y, int length, int colour);      /* length + 1 pixels; none if length < 0 */
 void hg_line(int x1, int y1, int x2, int y2, int colour); /* both ends included */
 void hg_rect(int x1, int y1, int x2, int y2, int colour);
-void hg_fill_rect(int x, int y, int w, int h, int colour); /* (w + 1) x (h + 1) pixels */
+void hg_fill_rect(int x, int y, int w, int h, int colour);     /* (w + 1) x (h + 1) pixels */
 void hg_fill_box(int x1, int y1, int x2, int y2, int colour);  /* between and on the corners */
 void hg_fill_area(int x1, int y1, int x2, int y2, int colour); /* the same pixels */
 void hg_edges_top_left(int x1, int y1, int x2, int y2, int colour);
@@ -303,8 +303,7 @@ void hg_edges_bottom_right(int x1, int y1, int x2, int y2, int colour);
 void hg_panel(int x1, int y1, int x2, int y2, int fill, int bevel_colours);
 /* kind 0: flat frame in the light colour; 1: raised, depth rings; 2: raised
  * frame with a sunken ring at inset depth. Other kinds draw nothing. */
-void hg_bevel_box(int kind, int x1, int y1, int x2, int y2, int depth, int fill,
-                  int bevel_colours);
+void hg_bevel_box(int kind, int x1, int y1, int x2, int y2, int depth, int fill, int bevel_colours);
 void hg_ellipse_points(int xc, int yc, int dx, int dy, int colour);
 void hg_ellipse(int xc, int yc, int a, int b, int colour); /* radii a across, b down */
 void hg_fill_ellipse(int xc, int yc, int a, int b, int colour);
@@ -330,13 +329,12 @@ void hg_wedges_bottom_right(int x1, int y1, int x2, int y2, int colour);
 void hg_wpanel(int x1, int y1, int x2, int y2, int fill, int bevel_colours);
 #endif
 
-
 /* ---- Palette ------------------------------------------------------------- */
 
 /* A palette is 768 bytes: red, green, blue of entries 0..255, each a DAC
  * value 0..63. */
-void hg_wait_retrace(void);  /* returns at the start of a vertical retrace */
-void hg_set_palette(const uint8_t *palette);  /* at the next retrace */
+void hg_wait_retrace(void);                  /* returns at the start of a vertical retrace */
+void hg_set_palette(const uint8_t *palette); /* at the next retrace */
 void hg_get_palette(uint8_t *palette);
 void hg_set_palette_entry(int index, int red, int green, int blue);
 void hg_get_palette_entry(int index, uint8_t *red, uint8_t *green, uint8_t *blue);
@@ -349,16 +347,15 @@ void hg_fade_out(const uint8_t *palette);
  * may be the same buffer. */
 void hg_palette_step(uint8_t *current, const uint8_t *target);
 void hg_palette_grey(const uint8_t *source, uint8_t *destination);
-void hg_palette_scale(const uint8_t *source, uint8_t *destination, int red_percent,
-                      int green_percent, int blue_percent);
+void hg_palette_scale(const uint8_t *source, uint8_t *destination, int red_percent, int green_percent,
+                      int blue_percent);
 /* 0 read (a short file fills what it has), 1 the file did not open.
  * hg_load_palette_tail brings down to 0..63 only the bytes it read: from a
  * short file the rest of palette stays as the caller had it, where bringing
  * all 768 down would change the caller's own values. */
-int hg_load_palette(const char *filename, uint8_t *palette);       /* 768 bytes at the start */
-int hg_load_palette6(const char *filename, uint8_t *palette);      /* after a 6-byte header */
-int hg_load_palette_tail(const char *filename, uint8_t *palette);  /* last 768, 8-bit */
-
+int hg_load_palette(const char *filename, uint8_t *palette);      /* 768 bytes at the start */
+int hg_load_palette6(const char *filename, uint8_t *palette);     /* after a 6-byte header */
+int hg_load_palette_tail(const char *filename, uint8_t *palette); /* last 768, 8-bit */
 
 /* ---- Windows and message boxes ------------------------------------------- */
 
@@ -367,22 +364,22 @@ int hg_load_palette_tail(const char *filename, uint8_t *palette);  /* last 768, 
  * Coordinates are page pixels; right and bottom are inclusive. The caller
  * owns the record and keeps it alive while the window is open. */
 typedef struct hg_window {
-    const char *title;    /* Johab; not drawn when title_height is 0 */
+    const char *title; /* Johab; not drawn when title_height is 0 */
     int32_t left, top, right, bottom;
-    int32_t title_height; /* of the title bar's interior; 0 = no title bar */
-    int32_t title_colour; /* colour word of the title; its background fills the bar */
-    int32_t bevel_colour; /* the two edge colours, low and high byte */
-    int32_t background;   /* the interior's colour, and the viewport's fill */
-    int32_t border;       /* from the outer edge to the interior panel */
-    uint8_t close_box;    /* non-zero: a close box at the left of the title bar */
+    int32_t title_height;    /* of the title bar's interior; 0 = no title bar */
+    int32_t title_colour;    /* colour word of the title; its background fills the bar */
+    int32_t bevel_colour;    /* the two edge colours, low and high byte */
+    int32_t background;      /* the interior's colour, and the viewport's fill */
+    int32_t border;          /* from the outer edge to the interior panel */
+    uint8_t close_box;       /* non-zero: a close box at the left of the title bar */
     uint8_t save_background; /* non-zero: the pixels under the window come back at close */
-    unsigned char *saved; /* those pixels while the window is open */
+    unsigned char *saved;    /* those pixels while the window is open */
 } hg_window;
 
 /* Fills record (saved is left as it is) and returns it. */
-hg_window *hg_define_window(const char *title, int left, int top, int right, int bottom,
-                            int title_height, int title_colour, int bevel_colour, int background,
-                            int border, int close_box, int save_background, hg_window *record);
+hg_window *hg_define_window(const char *title, int left, int top, int right, int bottom, int title_height,
+                            int title_colour, int bevel_colour, int background, int border, int close_box,
+                            int save_background, hg_window *record);
 /* Draws the window and makes its interior the viewport. 0, or -2 when it is
  * narrower than 33 pixels or shorter than 4 x title_height + 1 (nothing
  * happens), -1 when its background cannot be saved (nothing is drawn).
@@ -500,7 +497,7 @@ void hg_disable_hotkeys(void);
 int hg_feed_jamo(uint16_t key); /* by the current layout */
 int hg_feed_two_set(uint16_t key);
 int hg_feed_three_set(uint16_t key);
-uint16_t hg_compose_code(void); /* the syllable in progress; 0 when none */
+uint16_t hg_compose_code(void);  /* the syllable in progress; 0 when none */
 void hg_compose_backspace(void); /* takes back the last key */
 void hg_compose_restart(void);
 void hg_compose_reset(void); /* drops the syllable and the carried keys */

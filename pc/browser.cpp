@@ -141,8 +141,7 @@ private:
     // A program paced by the retrace is shown at its retraces alone.
     void present_if_due() {
         double now = emscripten_get_now();
-        if (now - last_present_ms_ >= PAGE_FRAME_MS &&
-            now - last_retrace_present_ms_ >= RETRACE_PACED_MS)
+        if (now - last_present_ms_ >= PAGE_FRAME_MS && now - last_retrace_present_ms_ >= RETRACE_PACED_MS)
             present();
     }
 
@@ -165,8 +164,8 @@ private:
     double wall_start_ms_ = 0, last_yield_ms_ = 0, last_present_ms_ = 0;
     double last_retrace_present_ms_ = -1e9;
     uint64_t machine_start_us_ = 0;
-    uint64_t frame_ = 0;  // the machine frame shown last by a retrace wait
-    Picture picture_;  // as the page shows it
+    uint64_t frame_ = 0;                     // the machine frame shown last by a retrace wait
+    Picture picture_;                        // as the page shows it
     std::optional<KeyboardState> keyboard_;  // from start on
 };
 

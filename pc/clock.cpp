@@ -43,9 +43,7 @@ Moment moment_of(int64_t calendar_us) {
     return {day, uint64_t(rest)};
 }
 
-Moment moment_now(const Machine::Impl &m) {
-    return moment_of(m.calendar_start_us + int64_t(m.now_us()));
-}
+Moment moment_now(const Machine::Impl &m) { return moment_of(m.calendar_start_us + int64_t(m.now_us())); }
 
 // The BIOS wraps its count after 0x1800B0 ticks, about 0.13 s short of a
 // whole day; over those last moments the count stays at its last value,
@@ -54,9 +52,7 @@ uint32_t ticks_of(uint64_t us_today) {
     return uint32_t(std::min<uint64_t>(us_today * PIT_HZ / TICK_US_SCALE, TICKS_PER_DAY - 1));
 }
 
-uint64_t first_us_of_tick(uint32_t tick) {
-    return (uint64_t(tick) * TICK_US_SCALE + PIT_HZ - 1) / PIT_HZ;
-}
+uint64_t first_us_of_tick(uint32_t tick) { return (uint64_t(tick) * TICK_US_SCALE + PIT_HZ - 1) / PIT_HZ; }
 
 }  // namespace
 

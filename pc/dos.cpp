@@ -34,18 +34,17 @@ namespace {
 char upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 bool same_name(const std::string &a, const std::string &b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char x, char y) { return upper(x) == upper(y); });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
 }
 
 // Device names are found in every directory, whatever the extension.
 bool device_name(const std::string &component) {
     std::string base = component.substr(0, component.find('.'));
     for (char &c : base) c = upper(c);
-    if (base == "CON" || base == "NUL" || base == "AUX" || base == "PRN" || base == "CLOCK$")
-        return true;
-    return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) &&
-           base[3] >= '1' && base[3] <= '9';
+    if (base == "CON" || base == "NUL" || base == "AUX" || base == "PRN" || base == "CLOCK$") return true;
+    return base.size() == 4 && (base.starts_with("COM") || base.starts_with("LPT")) && base[3] >= '1' &&
+           base[3] <= '9';
 }
 
 bool is_separator(char c) { return c == '\\' || c == '/'; }

@@ -12,23 +12,21 @@ constexpr int VOWELS = 21, FINALS = 28;  // finals counting "none"
 
 // In the order of Unicode's syllable arithmetic.
 constexpr const char *INITIAL_KEYS[19] = {
-    "r", "R", "s", "e", "E", "f", "a", "q", "Q", "t",
-    "T", "d", "w", "W", "c", "z", "x", "v", "g",
+    "r", "R", "s", "e", "E", "f", "a", "q", "Q", "t", "T", "d", "w", "W", "c", "z", "x", "v", "g",
 };
 constexpr const char *VOWEL_KEYS[VOWELS] = {
-    "k", "o", "i", "O", "j", "p", "u", "P", "h", "hk", "ho",
+    "k",  "o", "i", "O",  "j",  "p",  "u", "P", "h",  "hk", "ho",
     "hl", "y", "n", "nj", "np", "nl", "b", "m", "ml", "l",
 };
 constexpr const char *FINAL_KEYS[FINALS] = {
-    "",   "r",  "R",  "rt", "s",  "sw", "sg", "e",  "f",  "fr", "fa", "fq", "ft", "fx",
-    "fv", "fg", "a",  "q",  "qt", "t",  "T",  "d",  "w",  "c",  "z",  "x",  "v",  "g",
+    "",   "r",  "R", "rt", "s",  "sw", "sg", "e", "f", "fr", "fa", "fq", "ft", "fx",
+    "fv", "fg", "a", "q",  "qt", "t",  "T",  "d", "w", "c",  "z",  "x",  "v",  "g",
 };
 // The compatibility jamo U+3131 (ㄱ) to U+3163 (ㅣ), one after the other.
 constexpr const char *JAMO_KEYS[] = {
-    "r",  "R",  "rt", "s",  "sw", "sg", "e",  "E",  "f",  "fr", "fa", "fq", "ft", "fx",
-    "fv", "fg", "a",  "q",  "Q",  "qt", "t",  "T",  "d",  "w",  "W",  "c",  "z",  "x",
-    "v",  "g",  "k",  "o",  "i",  "O",  "j",  "p",  "u",  "P",  "h",  "hk", "ho", "hl",
-    "y",  "n",  "nj", "np", "nl", "b",  "m",  "ml", "l",
+    "r", "R", "rt", "s", "sw", "sg", "e",  "E",  "f", "fr", "fa", "fq", "ft", "fx", "fv", "fg", "a",
+    "q", "Q", "qt", "t", "T",  "d",  "w",  "W",  "c", "z",  "x",  "v",  "g",  "k",  "o",  "i",  "O",
+    "j", "p", "u",  "P", "h",  "hk", "ho", "hl", "y", "n",  "nj", "np", "nl", "b",  "m",  "ml", "l",
 };
 constexpr char32_t FIRST_JAMO = 0x3131;
 constexpr char32_t LAST_JAMO = FIRST_JAMO + sizeof JAMO_KEYS / sizeof JAMO_KEYS[0] - 1;
@@ -83,8 +81,7 @@ bool two_set_keys(std::string_view utf8, std::string *keys, std::string *error) 
         } else {
             char code[16];
             std::snprintf(code, sizeof code, "U+%04X", unsigned(c));
-            *error = "'" + std::string(utf8.substr(at, n)) + "' (" + code +
-                     ") is neither Hangul nor ASCII";
+            *error = "'" + std::string(utf8.substr(at, n)) + "' (" + code + ") is neither Hangul nor ASCII";
             return false;
         }
         at += n;

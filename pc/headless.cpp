@@ -71,16 +71,14 @@ public:
             case Command::DumpDac: dump(c.file, m.dac(), 768); break;
             }
         }
-        std::fprintf(stderr, "%s: the script ended while the program waits for a key\n",
-                     name_.c_str());
+        std::fprintf(stderr, "%s: the script ended while the program waits for a key\n", name_.c_str());
         throw Exit{EXIT_NO_KEYS};
     }
 
     int finish(int status) override {
         if (next_ < commands_.size() || !keys_.empty())
-            std::fprintf(stderr, "%s:%d: the program ended (status %d) before this line\n",
-                         name_.c_str(), next_ < commands_.size() ? commands_[next_].line : line_,
-                         status);
+            std::fprintf(stderr, "%s:%d: the program ended (status %d) before this line\n", name_.c_str(),
+                         next_ < commands_.size() ? commands_[next_].line : line_, status);
         return status;
     }
 
@@ -129,7 +127,7 @@ private:
     std::string name_;
     std::vector<Command> commands_;
     size_t next_ = 0;
-    int line_ = 0;  // of the command run last
+    int line_ = 0;                // of the command run last
     std::deque<Keystroke> keys_;  // of the current key or type command, not yet given
     uint8_t locks_ = 0;
     bool waiting_ = false;

@@ -85,8 +85,10 @@ bool enhanced_only(const Key &k) {
 }
 
 Key compatible(Key k) {
-    if (k.scan == 0xE0) k.scan = k.ascii == 0x2F ? 0x35 : 0x1C;  // keypad '/', Enter
-    else if (k.ascii == 0xE0 && k.scan != 0) k.ascii = 0;        // grey cursor keys
+    if (k.scan == 0xE0)
+        k.scan = k.ascii == 0x2F ? 0x35 : 0x1C;  // keypad '/', Enter
+    else if (k.ascii == 0xE0 && k.scan != 0)
+        k.ascii = 0;  // grey cursor keys
     return k;
 }
 
@@ -127,7 +129,8 @@ size_t keyboard_queued(const Machine::Impl &m) {
     uint16_t head = m.word(BDA_KBD_HEAD), tail = m.word(BDA_KBD_TAIL);
     size_t in_ring = 0;
     if (valid_slot(head) && valid_slot(tail))
-        in_ring = size_t((tail - head + (KBD_RING_END - KBD_RING_FIRST)) % (KBD_RING_END - KBD_RING_FIRST)) / 2;
+        in_ring =
+            size_t((tail - head + (KBD_RING_END - KBD_RING_FIRST)) % (KBD_RING_END - KBD_RING_FIRST)) / 2;
     return in_ring + m.overflow.size();
 }
 

@@ -7,6 +7,7 @@ namespace pc {
 
 namespace {
 
+// clang-format off
 constexpr KeyCode CODES[] = {
     {"KeyA", 0x04}, {"KeyB", 0x05}, {"KeyC", 0x06}, {"KeyD", 0x07}, {"KeyE", 0x08},
     {"KeyF", 0x09}, {"KeyG", 0x0A}, {"KeyH", 0x0B}, {"KeyI", 0x0C}, {"KeyJ", 0x0D},
@@ -34,6 +35,7 @@ constexpr KeyCode CODES[] = {
     {"ControlLeft", 0xE0}, {"ShiftLeft", 0xE1}, {"AltLeft", 0xE2},
     {"ControlRight", 0xE4}, {"ShiftRight", 0xE5}, {"AltRight", 0xE6},
 };
+// clang-format on
 static_assert(std::size(CODES) == 98, "90 keys, two locks, six modifiers");
 
 }  // namespace

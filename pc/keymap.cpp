@@ -21,6 +21,7 @@ constexpr Toggle N = Toggle::None, CAPS = Toggle::Caps, NUM = Toggle::Num;
 // Rows in USB usage order, so that a character is found on the main block
 // before the keypad. Keypad digits: plain is Num Lock off (the cursor key),
 // shift is Num Lock on (the digit); Num Lock swaps them as Shift does.
+// clang-format off
 constexpr UsKey KEYS[] = {
     // name       usage  plain   shift   ctrl    alt
     {"a",         0x04, 0x1E61, 0x1E41, 0x1E01, 0x1E00, CAPS},
@@ -114,9 +115,11 @@ constexpr UsKey KEYS[] = {
     {"kp0",       0x62, 0x5200, 0x5230, 0x9200, 0x0000, NUM},
     {"kp.",       0x63, 0x5300, 0x532E, 0x9300, 0x0000, NUM},
 };
+// clang-format on
 static_assert(std::size(KEYS) == 90,
               "26 letters, 10 digits, 16 main-block keys, 12 F-keys, 10 grey keys, 16 keypad keys");
 
+// clang-format off
 constexpr UsModifier MODIFIERS[] = {
     // name     usage  flag         lock
     {"lshift",  0xE1, SHIFT_LEFT,  false},
@@ -129,8 +132,8 @@ constexpr UsModifier MODIFIERS[] = {
     {"",        0x39, CAPS_LOCK,   true},
     {"",        0x53, NUM_LOCK,    true},
 };
-static_assert(std::size(MODIFIERS) == 9,
-              "two Shifts and a left alias, two Ctrls, two Alts, two locks");
+// clang-format on
+static_assert(std::size(MODIFIERS) == 9, "two Shifts and a left alias, two Ctrls, two Alts, two locks");
 
 // Row of each USB usage plus one; 0 for a usage no row has.
 constexpr auto KEY_OF_USAGE = [] {
@@ -240,7 +243,8 @@ void KeyboardState::key(uint8_t usage, bool pressed, bool repeat) {
     const UsKey *k = key_by_usage(usage);
     Keystroke s;
     // Typematic repeats are keystrokes too, as on a PC.
-    if (pressed && k && keystroke_of(*k, held_ | locks_, &s)) machine_->push_key(s.scan, s.ascii, s.shift_flags);
+    if (pressed && k && keystroke_of(*k, held_ | locks_, &s))
+        machine_->push_key(s.scan, s.ascii, s.shift_flags);
 }
 
 void KeyboardState::release_all() {

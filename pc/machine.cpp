@@ -40,8 +40,7 @@ void host_read_low(void *ctx, uint32_t linear, void *dst, size_t n) {
     if (n > 0 && linear <= BDA_KBD_HEAD && BDA_KBD_HEAD - linear < n)
         m.poll(Poll::Keyboard, KEYBOARD_POLL_US);
     // The real clock moves on its own; the virtual one keeps the BDA in step as it advances.
-    if (m.config.clock == Clock::Real && n > 0 && linear <= BDA_MIDNIGHT &&
-        uint64_t(linear) + n > BDA_TICKS)
+    if (m.config.clock == Clock::Real && n > 0 && linear <= BDA_MIDNIGHT && uint64_t(linear) + n > BDA_TICKS)
         clock_update_bda(m);
     m.read(linear, dst, n);
 }
@@ -59,9 +58,7 @@ uint8_t *host_map_physical(void *ctx, uint32_t phys, uint32_t size) {
 
 uint8_t host_port_in(void *ctx, uint16_t port) { return vga_port_in(impl(ctx), port); }
 
-void host_port_out(void *ctx, uint16_t port, uint8_t value) {
-    vga_port_out(impl(ctx), port, value);
-}
+void host_port_out(void *ctx, uint16_t port, uint8_t value) { vga_port_out(impl(ctx), port, value); }
 
 std::FILE *host_open_file(void *ctx, const char *dos_path) {
     Machine::Impl &m = impl(ctx);
@@ -158,9 +155,7 @@ void Machine::Impl::clear_vram() {
 #else
 
 // calloc: the untouched part of a large aperture costs no memory.
-void Machine::Impl::allocate_aperture() {
-    aperture = static_cast<uint8_t *>(std::calloc(aperture_size, 1));
-}
+void Machine::Impl::allocate_aperture() { aperture = static_cast<uint8_t *>(std::calloc(aperture_size, 1)); }
 
 void Machine::Impl::release_aperture() { std::free(aperture); }
 

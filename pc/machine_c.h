@@ -19,11 +19,11 @@
 namespace pc {
 
 // Layout of conventional memory.
-constexpr uint32_t LOW_SIZE = 0x100000;       // the first megabyte
+constexpr uint32_t LOW_SIZE = 0x100000;        // the first megabyte
 constexpr uint32_t TRANSFER_LINEAR = 0x9E000;  // the DPMI transfer area
 constexpr uint32_t TRANSFER_SIZE = 0x1000;
-constexpr uint32_t VIDEO_ROM = 0xC0000;       // the video BIOS: OEM strings, mode list
-constexpr uint32_t ROM_START = 0xC0000;       // from here up, writes are ignored
+constexpr uint32_t VIDEO_ROM = 0xC0000;  // the video BIOS: OEM strings, mode list
+constexpr uint32_t ROM_START = 0xC0000;  // from here up, writes are ignored
 
 // BIOS data area.
 constexpr uint32_t BDA_SHIFT_FLAGS = 0x417;
@@ -32,7 +32,7 @@ constexpr uint32_t BDA_KBD_TAIL = 0x41C;
 constexpr uint32_t BDA_KBD_BUFFER = 0x41E;  // 16 words, offsets 0x1E..0x3D from segment 40h
 constexpr uint32_t BDA_TICKS = 0x46C;       // dword
 constexpr uint32_t BDA_MIDNIGHT = 0x470;
-constexpr uint32_t BDA_KBD_START = 0x480;   // buffer start and end offsets
+constexpr uint32_t BDA_KBD_START = 0x480;  // buffer start and end offsets
 constexpr uint32_t BDA_KBD_END = 0x482;
 constexpr uint16_t KBD_RING_FIRST = 0x1E;
 constexpr uint16_t KBD_RING_END = 0x3E;
@@ -105,8 +105,8 @@ struct Machine::Impl {
     // Clock.
     uint64_t virtual_us = 0;
     std::chrono::steady_clock::time_point start;
-    int64_t calendar_start_us = 0;  // the calendar time at machine time 0, since 1970
-    int64_t last_day = 0;  // the calendar day int 1Ah last looked in, days since 1970
+    int64_t calendar_start_us = 0;    // the calendar time at machine time 0, since 1970
+    int64_t last_day = 0;             // the calendar day int 1Ah last looked in, days since 1970
     uint64_t bda_ticks_until_us = 0;  // the BDA tick count is right until then
 
     std::string console;

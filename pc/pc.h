@@ -46,15 +46,15 @@ struct Config {
 
 // Failures of the host, switched on by tests.
 struct Faults {
-    bool no_vbe = false;                // 4F00h fails (AH != 0)
-    bool bad_signature = false;         // VbeInfoBlock without "VESA"
-    bool old_version = false;           // VbeVersion 0x0102
-    bool refuse_mode_info = false;      // 4F01h fails
-    bool refuse_set_mode = false;       // 4F02h fails
-    bool refuse_mapping = false;        // the physical mapping fails
-    bool refuse_line_length = false;    // 4F06h fails
-    bool refuse_display_start = false;  // 4F07h fails
-    bool refuse_real_mode_call = false; // the DPMI call itself is refused (-1)
+    bool no_vbe = false;                 // 4F00h fails (AH != 0)
+    bool bad_signature = false;          // VbeInfoBlock without "VESA"
+    bool old_version = false;            // VbeVersion 0x0102
+    bool refuse_mode_info = false;       // 4F01h fails
+    bool refuse_set_mode = false;        // 4F02h fails
+    bool refuse_mapping = false;         // the physical mapping fails
+    bool refuse_line_length = false;     // 4F06h fails
+    bool refuse_display_start = false;   // 4F07h fails
+    bool refuse_real_mode_call = false;  // the DPMI call itself is refused (-1)
 };
 
 // Shift flags of the BIOS keyboard status byte (0x417).
@@ -70,7 +70,7 @@ enum : uint8_t {
 struct Display {
     bool graphics = false;  // false: 80x25 text mode
     int width = 0, height = 0;
-    int line_length = 0;    // logical scan line, pixels (= bytes at 8 bpp)
+    int line_length = 0;  // logical scan line, pixels (= bytes at 8 bpp)
     int start_x = 0, start_y = 0;
     int bits_per_pixel = 0;  // 8 or 16 in the graphics modes
 };

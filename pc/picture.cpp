@@ -31,8 +31,8 @@ bool Picture::take(Machine &machine, const std::vector<uint8_t> &font) {
     const bool direct = d.graphics && d.bits_per_pixel == 16;
     // Anything but 8 and 16 bits a pixel the card cannot show: the text screen stays.
     const Kind kind = d.graphics && d.bits_per_pixel == 8 ? Kind::Indexed
-                      : direct                           ? Kind::Direct16
-                                                         : Kind::Text;
+                      : direct                            ? Kind::Direct16
+                                                          : Kind::Text;
     const int bytes = kind == Kind::Indexed ? 1 : kind == Kind::Direct16 ? 2 : 3;
     const int w = kind == Kind::Text ? TEXT_WIDTH : std::max(d.width, 0);
     const int h = kind == Kind::Text ? TEXT_HEIGHT : std::max(d.height, 0);
@@ -61,8 +61,8 @@ bool Picture::take(Machine &machine, const std::vector<uint8_t> &font) {
     const uint8_t *vram = machine.vram();
     const size_t size = machine.vram_size();
     for (int y = 0; y < h; ++y) {
-        size_t at = ((size_t(d.start_y) + size_t(y)) * size_t(d.line_length) + size_t(d.start_x)) *
-                    size_t(bytes);
+        size_t at =
+            ((size_t(d.start_y) + size_t(y)) * size_t(d.line_length) + size_t(d.start_x)) * size_t(bytes);
         size_t n = at >= size ? 0 : std::min(row_bytes, (size - at) / size_t(bytes) * size_t(bytes));
         uint8_t *row = &pixels_[size_t(y) * row_bytes];
         int shown = int(n / size_t(bytes));
@@ -95,8 +95,8 @@ void Picture::convert(std::vector<uint32_t> &out, const PixelLayout &layout) {
     const uint32_t black = pixel(layout, 0, 0, 0);
     if (kind_ == Kind::Indexed && all_)
         for (int i = 0; i < 256; ++i)
-            table_[i] = pixel(layout, to8(dac_[3 * i], 63), to8(dac_[3 * i + 1], 63),
-                              to8(dac_[3 * i + 2], 63));
+            table_[i] =
+                pixel(layout, to8(dac_[3 * i], 63), to8(dac_[3 * i + 1], 63), to8(dac_[3 * i + 2], 63));
     for (int y = first; y < end; ++y) {
         const uint8_t *in = &pixels_[size_t(y) * w * size_t(bytes_)];
         uint32_t *o = &out[size_t(y) * w];
@@ -112,8 +112,7 @@ void Picture::convert(std::vector<uint32_t> &out, const PixelLayout &layout) {
             }
             break;
         case Kind::Text:
-            for (size_t x = 0; x < shown; ++x)
-                o[x] = pixel(layout, in[3 * x], in[3 * x + 1], in[3 * x + 2]);
+            for (size_t x = 0; x < shown; ++x) o[x] = pixel(layout, in[3 * x], in[3 * x + 1], in[3 * x + 2]);
             break;
         }
         std::fill(o + shown, o + w, black);

@@ -53,13 +53,13 @@ private:
     bool taken_ = false;
     Kind kind_ = Kind::Text;
     int width_ = 0, height_ = 0;
-    int bytes_ = 0;            // a pixel's bytes: 1, 2, or 3 (text, RGB)
+    int bytes_ = 0;  // a pixel's bytes: 1, 2, or 3 (text, RGB)
     std::vector<uint8_t> pixels_;
     // Of each row, the pixels that lie inside video memory; past its end
     // the card shows black.
     std::vector<int> shown_;
     uint8_t dac_[768] = {};
-    size_t console_ = 0;       // the console's length the text screen was made from
+    size_t console_ = 0;  // the console's length the text screen was made from
     bool all_ = true;
     int first_ = 0, end_ = 0;
     // The table of the last conversion, and the layout it was made for.

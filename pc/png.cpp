@@ -18,8 +18,7 @@ constexpr uint32_t MAX_SIDE = 16384;  // larger pictures are not ours
 }  // namespace
 
 bool write_png(const std::string &path, int width, int height, const uint8_t *rgb) {
-    if (width <= 0 || height <= 0 || uint32_t(width) > MAX_SIDE || uint32_t(height) > MAX_SIDE ||
-        !rgb)
+    if (width <= 0 || height <= 0 || uint32_t(width) > MAX_SIDE || uint32_t(height) > MAX_SIDE || !rgb)
         return false;
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -37,8 +36,7 @@ bool read_png(const std::string &path, int *width, int *height, std::vector<uint
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
-    if (image.width == 0 || image.height == 0 || image.width > MAX_SIDE ||
-        image.height > MAX_SIDE) {
+    if (image.width == 0 || image.height == 0 || image.width > MAX_SIDE || image.height > MAX_SIDE) {
         png_image_free(&image);
         return false;
     }

@@ -90,22 +90,18 @@ bool parse_time(const std::string &text, int64_t *out) {
         return v;
     };
     int64_t t = 0;
-    if (!text.empty() && text.size() <= 10 &&
-        text.find_first_not_of("0123456789") == std::string::npos) {
+    if (!text.empty() && text.size() <= 10 && text.find_first_not_of("0123456789") == std::string::npos) {
         t = std::stoll(text);
     } else {
         const std::string shape = "dddd-dd-ddTdd:dd:dd";
         if (text.size() != shape.size()) return false;
         for (size_t i = 0; i < shape.size(); ++i)
-            if (shape[i] == 'd' ? text[i] < '0' || text[i] > '9' : text[i] != shape[i])
-                return false;
+            if (shape[i] == 'd' ? text[i] < '0' || text[i] > '9' : text[i] != shape[i]) return false;
         using namespace std::chrono;
-        year_month_day date{year{digits(0, 4)}, month{unsigned(digits(5, 2))},
-                            day{unsigned(digits(8, 2))}};
+        year_month_day date{year{digits(0, 4)}, month{unsigned(digits(5, 2))}, day{unsigned(digits(8, 2))}};
         int hour = digits(11, 2), minute = digits(14, 2), second = digits(17, 2);
         if (!date.ok() || hour > 23 || minute > 59 || second > 59) return false;
-        t = int64_t(sys_days{date}.time_since_epoch().count()) * 86400 + hour * 3600 +
-            minute * 60 + second;
+        t = int64_t(sys_days{date}.time_since_epoch().count()) * 86400 + hour * 3600 + minute * 60 + second;
     }
     if (t < FIRST_DOS_TIME || t > LAST_DOS_TIME) return false;
     *out = t;
@@ -115,14 +111,10 @@ bool parse_time(const std::string &text, int64_t *out) {
 bool parse_options(int argc, char **argv, Options *o, std::string *error) {
     enum { HEADLESS = 1, VRAM, DRIVE, SCALE, TIME, VERSION };
     static const option LONG[] = {
-        {"headless", required_argument, nullptr, HEADLESS},
-        {"vram", required_argument, nullptr, VRAM},
-        {"drive", required_argument, nullptr, DRIVE},
-        {"scale", required_argument, nullptr, SCALE},
-        {"time", required_argument, nullptr, TIME},
-        {"help", no_argument, nullptr, 'h'},
-        {"version", no_argument, nullptr, VERSION},
-        {nullptr, 0, nullptr, 0},
+        {"headless", required_argument, nullptr, HEADLESS}, {"vram", required_argument, nullptr, VRAM},
+        {"drive", required_argument, nullptr, DRIVE},       {"scale", required_argument, nullptr, SCALE},
+        {"time", required_argument, nullptr, TIME},         {"help", no_argument, nullptr, 'h'},
+        {"version", no_argument, nullptr, VERSION},         {nullptr, 0, nullptr, 0},
     };
     // Every run parses from the start, and getopt's own messages give way
     // to ours, which name the program.
@@ -151,8 +143,9 @@ bool parse_options(int argc, char **argv, Options *o, std::string *error) {
         case TIME: {
             int64_t t = 0;
             if (!parse_time(optarg, &t)) {
-                *error = "--time takes YYYY-MM-DDTHH:MM:SS or seconds since 1970, "
-                         "from 1980-01-01T00:00:00 to 2099-12-31T23:59:59";
+                *error =
+                    "--time takes YYYY-MM-DDTHH:MM:SS or seconds since 1970, "
+                    "from 1980-01-01T00:00:00 to 2099-12-31T23:59:59";
                 return false;
             }
             o->start_time = t;
@@ -223,15 +216,13 @@ int run(int argc, char **argv, int (*program)(), const About &about) {
     if (o.help) {
         std::string keys;
         if (about.keys && *about.keys) keys = std::string("Keys:\n") + about.keys;
-        std::printf(USAGE, name.c_str(), name.c_str(), HGL_VERSION, edition_name(about.edition),
-                    keys.c_str(), MIN_VRAM_KB, MAX_VRAM_KB, Config{}.vram_kb,
-                    config.drive.c_str(), MAX_SCALE);
+        std::printf(USAGE, name.c_str(), name.c_str(), HGL_VERSION, edition_name(about.edition), keys.c_str(),
+                    MIN_VRAM_KB, MAX_VRAM_KB, Config{}.vram_kb, config.drive.c_str(), MAX_SCALE);
         return 0;
     }
     std::error_code ec;
     if (!std::filesystem::is_directory(config.drive, ec)) {
-        std::fprintf(stderr, "%s: the drive folder %s does not exist\n", name.c_str(),
-                     config.drive.c_str());
+        std::fprintf(stderr, "%s: the drive folder %s does not exist\n", name.c_str(), config.drive.c_str());
         return EXIT_USAGE;
     }
 
@@ -289,8 +280,8 @@ int run(int argc, char **argv, int (*program)(), const About &about) {
         std::string files;
         for (size_t i = front_end_unopened; i < unopened.size(); ++i)
             files += (files.empty() ? "" : ", ") + unopened[i];
-        std::fprintf(stderr, "%s: could not open %s (from C:%s) on drive C:, the folder %s\n",
-                     name.c_str(), files.c_str(), config.cwd.c_str(), config.drive.c_str());
+        std::fprintf(stderr, "%s: could not open %s (from C:%s) on drive C:, the folder %s\n", name.c_str(),
+                     files.c_str(), config.cwd.c_str(), config.drive.c_str());
     }
     return frontend->finish(status);
 }

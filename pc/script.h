@@ -21,10 +21,10 @@ struct Stroke {
 struct Command {
     enum Kind { Keys, Caps, Wait, Shot, DumpVram, DumpDac } kind;
     int line;
-    std::vector<Stroke> keys;       // Keys
-    bool on = false;                // Caps
-    uint64_t ms = 0;                // Wait
-    std::string file;               // Shot, Dump*
+    std::vector<Stroke> keys;  // Keys
+    bool on = false;           // Caps
+    uint64_t ms = 0;           // Wait
+    std::string file;          // Shot, Dump*
 };
 
 struct Script {

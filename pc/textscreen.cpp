@@ -45,7 +45,9 @@ std::string text_screen_rgb(const std::string &console, const std::vector<uint8_
             col = 0;
             continue;
         case '\t': col = (col / 8 + 1) * 8; break;
-        case '\b': if (col > 0) --col; continue;
+        case '\b':
+            if (col > 0) --col;
+            continue;
         default: lines.back()[size_t(col++)] = c; break;
         }
         if (col >= TEXT_COLUMNS) {
@@ -74,8 +76,7 @@ std::string text_screen_rgb(const std::string &console, const std::vector<uint8_
     return rgb;
 }
 
-std::string screen_rgb(const Machine &machine, const std::vector<uint8_t> &font, int *width,
-                       int *height) {
+std::string screen_rgb(const Machine &machine, const std::vector<uint8_t> &font, int *width, int *height) {
     if (machine.display().graphics) {
         std::string rgb = machine.picture_rgb(width, height);
         if (!rgb.empty()) return rgb;

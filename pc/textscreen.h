@@ -23,7 +23,6 @@ std::string text_screen_rgb(const std::string &console, const std::vector<uint8_
 
 // What the screen shows now, RGB: the displayed picture in a graphics mode,
 // the text screen in text mode.
-std::string screen_rgb(const Machine &machine, const std::vector<uint8_t> &font, int *width,
-                       int *height);
+std::string screen_rgb(const Machine &machine, const std::vector<uint8_t> &font, int *width, int *height);
 
 }  // namespace pc

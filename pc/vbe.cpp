@@ -38,6 +38,7 @@ struct VideoMode {
 // fails visibly. 1600x1200 is listed but not supported by the attached
 // monitor (bit 0 clear); no program asks for that size, so only a search
 // that ignores bit 0 and lists modes would show it.
+// clang-format off
 constexpr VideoMode MODES[] = {
     {0x120, 1600, 1200, 8, PACKED, 1, true, false},
     {0x13A, 640, 400, 16, DIRECT, 1, true, true},
@@ -63,6 +64,7 @@ constexpr VideoMode MODES[] = {
     {0x144, 640, 350, 16, DIRECT, 1, true, true},
     {0x134, 640, 350, 8, PACKED, 1, true, true},
 };
+// clang-format on
 
 constexpr uint16_t VBE_OK = 0x004F, VBE_FAILED = 0x014F;
 
@@ -84,14 +86,10 @@ size_t line_bytes(const VideoMode &mode, size_t pixels) {
     return mode.model == PLANAR ? pixels / 8 : pixels * mode.bits / 8;
 }
 
-size_t mode_memory(const VideoMode &mode) {
-    return line_bytes(mode, mode.width) * mode.height * mode.planes;
-}
+size_t mode_memory(const VideoMode &mode) { return line_bytes(mode, mode.width) * mode.height * mode.planes; }
 
 // A mode the card's memory cannot hold is not offered at all.
-bool offered(const Machine::Impl &m, const VideoMode &mode) {
-    return mode_memory(mode) <= m.vram_size;
-}
+bool offered(const Machine::Impl &m, const VideoMode &mode) { return mode_memory(mode) <= m.vram_size; }
 
 const VideoMode *find_mode(const Machine::Impl &m, int number) {
     for (const VideoMode &mode : MODES)
@@ -148,27 +146,27 @@ uint16_t mode_info(Machine::Impl &m, const hgl::RealModeRegs &r) {
     if (mode->supported) attributes |= 0x01;
     if (mode->lfb) attributes |= 0x80;
     put16(b + 0x00, attributes);
-    b[0x02] = 0x07;                // window A: exists, readable, writable
-    b[0x03] = 0x00;                // no window B
-    put16(b + 0x04, 64);           // WinGranularity, KB
-    put16(b + 0x06, 64);           // WinSize, KB
-    put16(b + 0x08, 0xA000);       // WinASegment
-    put32(b + 0x0C, 0);            // WinFuncPtr: use 4F05h
+    b[0x02] = 0x07;           // window A: exists, readable, writable
+    b[0x03] = 0x00;           // no window B
+    put16(b + 0x04, 64);      // WinGranularity, KB
+    put16(b + 0x06, 64);      // WinSize, KB
+    put16(b + 0x08, 0xA000);  // WinASegment
+    put32(b + 0x0C, 0);       // WinFuncPtr: use 4F05h
     size_t bpl = line_bytes(*mode, mode->width);
     put16(b + 0x10, uint16_t(bpl));
     put16(b + 0x12, mode->width);
     put16(b + 0x14, mode->height);
-    b[0x16] = 8;                   // character cell
+    b[0x16] = 8;  // character cell
     b[0x17] = 16;
     b[0x18] = mode->planes;
     b[0x19] = mode->bits;
-    b[0x1A] = 1;                   // banks
+    b[0x1A] = 1;  // banks
     b[0x1B] = mode->model;
-    b[0x1C] = 0;                   // bank size
+    b[0x1C] = 0;  // bank size
     size_t pages = m.vram_size / mode_memory(*mode);
     b[0x1D] = uint8_t(pages - 1 > 255 ? 255 : pages - 1);  // NumberOfImagePages
     b[0x1E] = 1;
-    if (mode->model == DIRECT) {   // 5:6:5
+    if (mode->model == DIRECT) {  // 5:6:5
         b[0x1F] = 5, b[0x20] = 11;
         b[0x21] = 6, b[0x22] = 5;
         b[0x23] = 5, b[0x24] = 0;

@@ -25,22 +25,26 @@ namespace {
 // structure rather than stored: the 16 CGA colours, a 16-step grey ramp,
 // nine blocks of 24 hues (three intensities x three saturations), and
 // eight blacks at the end.
+// clang-format off
 constexpr uint8_t CGA[16][3] = {
     {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},    // black blue green cyan
     {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},   // red magenta brown light grey
     {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},   // dark grey, bright blue green cyan
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63},   // bright red magenta yellow, white
 };
+// clang-format on
 
 constexpr uint8_t GREYS[16] = {0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
 
 // Each hue block walks the colour circle blue - magenta - red - yellow -
 // green - cyan - blue in 24 steps between five component levels.
+// clang-format off
 constexpr uint8_t HUE_LEVELS[9][5] = {
     {0, 16, 31, 47, 63},  {31, 39, 47, 55, 63},  {45, 49, 54, 58, 63},  // bright
     {0, 7, 14, 21, 28},   {14, 17, 21, 24, 28},  {20, 22, 24, 26, 28},  // medium
     {0, 4, 8, 12, 16},    {8, 10, 12, 14, 16},   {11, 12, 13, 15, 16},  // dark
 };
+// clang-format on
 
 // Level index of one component along the circle: up in 4 steps, held
 // for 8, down in 4, off for 8. Green lags red by 8 steps, blue by 16.

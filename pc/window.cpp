@@ -39,8 +39,8 @@ namespace {
 using std::chrono::steady_clock;
 
 // SDL scancodes are USB usages, which is what the key map is indexed by.
-static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_KP_PERIOD == 0x63 &&
-              SDL_SCANCODE_LCTRL == 0xE0 && SDL_SCANCODE_RALT == 0xE6);
+static_assert(SDL_SCANCODE_A == 0x04 && SDL_SCANCODE_KP_PERIOD == 0x63 && SDL_SCANCODE_LCTRL == 0xE0 &&
+              SDL_SCANCODE_RALT == 0xE6);
 
 constexpr int BASE_WIDTH = 640, BASE_HEIGHT = 480;
 // A program that polls the keyboard or the clock with almost nothing in
@@ -94,8 +94,7 @@ std::string display_missing(bool *x_only) {
     *x_only = false;
     if (set("SDL_VIDEODRIVER")) {
         if (shows_no_window(std::getenv("SDL_VIDEODRIVER")))
-            return std::string("SDL_VIDEODRIVER=") + std::getenv("SDL_VIDEODRIVER") +
-                   " shows no window";
+            return std::string("SDL_VIDEODRIVER=") + std::getenv("SDL_VIDEODRIVER") + " shows no window";
         return "";
     }
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY"))
@@ -306,8 +305,8 @@ private:
 
         int w = BASE_WIDTH, h = BASE_HEIGHT;
         fitting_size(0, &w, &h);
-        window_ = SDL_CreateWindow(name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   w, h, SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+        window_ = SDL_CreateWindow(name_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
         if (window_) {
             renderer_ = SDL_CreateRenderer(window_, -1, 0);
             if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -369,7 +368,8 @@ private:
         auto next_repaint = steady_clock::now() + REPAINT_SOON;
         for (;;) {
             auto now = steady_clock::now();
-            int wait_ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(next_repaint - now).count());
+            int wait_ms =
+                int(std::chrono::duration_cast<std::chrono::milliseconds>(next_repaint - now).count());
             SDL_Event e;
             bool repaint = false;
             if (SDL_WaitEventTimeout(&e, std::max(wait_ms, 1))) {
@@ -398,9 +398,9 @@ private:
                 draw();
                 std::lock_guard<std::mutex> hold(lock_);
                 last_present_end_ = steady_clock::now();
-                next_repaint = last_present_end_ +
-                               (last_present_end_ - shape_changed_ < SOON_AFTER_CHANGE ? REPAINT_SOON
-                                                                                      : REPAINT_LATER);
+                next_repaint =
+                    last_present_end_ +
+                    (last_present_end_ - shape_changed_ < SOON_AFTER_CHANGE ? REPAINT_SOON : REPAINT_LATER);
             }
         }
     }
@@ -415,17 +415,14 @@ private:
             case SDL_WINDOWEVENT_FOCUS_LOST: send({Input::FocusLost}); return false;
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SHOWN: return true;
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-                shape_changed_ = steady_clock::now();
-                return true;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: shape_changed_ = steady_clock::now(); return true;
             default: return false;
             }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             // SDL's scancodes are USB usages.
             if (e.key.keysym.scancode > 0 && e.key.keysym.scancode <= 0xFF)
-                send({Input::Key, uint8_t(e.key.keysym.scancode), e.type == SDL_KEYDOWN,
-                      e.key.repeat != 0});
+                send({Input::Key, uint8_t(e.key.keysym.scancode), e.type == SDL_KEYDOWN, e.key.repeat != 0});
             return false;
         default: return false;
         }
@@ -442,8 +439,8 @@ private:
         if (picture_w_ <= 0 || picture_h_ <= 0) return;
         if (!texture_ || picture_w_ != texture_w_ || picture_h_ != texture_h_) {
             if (texture_) SDL_DestroyTexture(texture_);
-            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                         SDL_TEXTUREACCESS_STREAMING, picture_w_, picture_h_);
+            texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         picture_w_, picture_h_);
             texture_w_ = picture_w_, texture_h_ = picture_h_;
             texture_scale_mode_ = -1;
             fit_window(picture_w_, picture_h_);
@@ -508,11 +505,11 @@ private:
     uint32_t wake_event_ = 0;                    // set before open() returns
     std::vector<Input> input_;                   // lock_
     std::atomic<bool> input_pending_{false};
-    Picture shown_;  // lock_: taken by the program, converted by the window
-    bool picture_waiting_ = false;               // lock_
+    Picture shown_;                                // lock_: taken by the program, converted by the window
+    bool picture_waiting_ = false;                 // lock_
     steady_clock::time_point last_present_end_{};  // lock_
     steady_clock::duration refresh_ = std::chrono::microseconds(16667);  // set before open() returns
-    uint8_t locks_at_open_ = 0;                  // set before open() returns
+    uint8_t locks_at_open_ = 0;                                          // set before open() returns
     const std::string name_;
     const int scale_;  // 0: fit the display
     std::thread thread_;
@@ -523,13 +520,13 @@ private:
     std::optional<KeyboardState> keyboard_;  // from start on
     static constexpr uint64_t NO_FRAME = ~uint64_t(0);
     uint64_t frame_ = NO_FRAME;     // the machine frame of the last retrace poll
-    uint64_t last_retrace_us_ = 0;   // machine time of the last retrace poll
+    uint64_t last_retrace_us_ = 0;  // machine time of the last retrace poll
     bool offer_wanted_ = false;
     steady_clock::time_point next_offer_{}, last_look_{}, returned_{};
     int polls_ = 0, look_every_ = 1;  // polls since the clock was looked at, and how many to skip
-    int quick_looks_ = 0;   // looks in a row that found the polls close together
-    int still_offers_ = 0;  // takes in a row that found the picture unchanged
-    bool idle_ = false;     // waiting: each poll sleeps
+    int quick_looks_ = 0;             // looks in a row that found the polls close together
+    int still_offers_ = 0;            // takes in a row that found the picture unchanged
+    bool idle_ = false;               // waiting: each poll sleeps
 
     // The window's thread.
     SDL_Window *window_ = nullptr;

@@ -21,17 +21,43 @@ constexpr uint32_t CODE_OFFSET = 2048;  // in the transfer area, past what the c
 constexpr uint8_t HANDLERS[] = {
     // INT_TRANSFORM: every general register inverted, DS with ES and FS
     // with GS exchanged, CF set in the flags it returns.
-    0x66, 0xF7, 0xD0,  // not eax
-    0x66, 0xF7, 0xD3,  // not ebx
-    0x66, 0xF7, 0xD1,  // not ecx
-    0x66, 0xF7, 0xD2,  // not edx
-    0x66, 0xF7, 0xD6,  // not esi
-    0x66, 0xF7, 0xD7,  // not edi
-    0x66, 0xF7, 0xD5,  // not ebp
-    0x1E, 0x06, 0x1F, 0x07,  // push ds, push es, pop ds, pop es
-    0x0F, 0xA0, 0x0F, 0xA8, 0x0F, 0xA1, 0x0F, 0xA9,  // push fs, push gs, pop fs, pop gs
-    0xF9,              // stc
-    0xCA, 0x02, 0x00,  // retf 2: the flags as they are now
+    0x66,
+    0xF7,
+    0xD0,  // not eax
+    0x66,
+    0xF7,
+    0xD3,  // not ebx
+    0x66,
+    0xF7,
+    0xD1,  // not ecx
+    0x66,
+    0xF7,
+    0xD2,  // not edx
+    0x66,
+    0xF7,
+    0xD6,  // not esi
+    0x66,
+    0xF7,
+    0xD7,  // not edi
+    0x66,
+    0xF7,
+    0xD5,  // not ebp
+    0x1E,
+    0x06,
+    0x1F,
+    0x07,  // push ds, push es, pop ds, pop es
+    0x0F,
+    0xA0,
+    0x0F,
+    0xA8,
+    0x0F,
+    0xA1,
+    0x0F,
+    0xA9,  // push fs, push gs, pop fs, pop gs
+    0xF9,  // stc
+    0xCA,
+    0x02,
+    0x00,  // retf 2: the flags as they are now
     // INT_PLAIN: nothing; IRET gives back the flags the call came with.
     0xCF,
 };
@@ -87,8 +113,7 @@ int program() {
     check(out.ds == in.es && out.es == in.ds, "DS and ES go in and come out");
     check(out.fs == in.gs && out.gs == in.fs, "FS and GS go in and come out");
     check(out.flags & hgl::FLAG_CF, "the flags come out as the interrupt left them (CF)");
-    check(out.reserved == in.reserved && out.ip == in.ip && out.cs == in.cs && out.sp == 0 &&
-              out.ss == 0,
+    check(out.reserved == in.reserved && out.ip == in.ip && out.cs == in.cs && out.sp == 0 && out.ss == 0,
           "the reserved dword, CS:IP and SS:SP are left as they came");
 
     for (uint16_t flags : {uint16_t(0), uint16_t(hgl::FLAG_CF | hgl::FLAG_ZF)}) {

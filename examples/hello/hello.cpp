@@ -17,8 +17,8 @@ namespace {
 
 // Colour words: background in the high byte, foreground in the low byte,
 // indexes of the standard 16-colour palette.
-constexpr int BLUE = 1, RED = 4, BROWN = 6, GREY = 7, DARK_GREY = 8, LIGHT_GREEN = 10,
-              LIGHT_CYAN = 11, YELLOW = 14, WHITE = 15;
+constexpr int BLUE = 1, RED = 4, BROWN = 6, GREY = 7, DARK_GREY = 8, LIGHT_GREEN = 10, LIGHT_CYAN = 11,
+              YELLOW = 14, WHITE = 15;
 constexpr int colour(int fg, int bg) { return bg << 8 | fg; }
 
 struct Attribute {
@@ -108,6 +108,4 @@ int program() {
 
 }  // namespace
 
-int main(int argc, char **argv) {
-    return pc::run(argc, argv, program, "  any key   ends the program\n");
-}
+int main(int argc, char **argv) { return pc::run(argc, argv, program, "  any key   ends the program\n"); }

@@ -7,9 +7,7 @@
 namespace hgl {
 
 // An int argument from a sum of ints, saturated instead of wrapped.
-constexpr int clamped(int64_t v) {
-    return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int(v);
-}
+constexpr int clamped(int64_t v) { return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int(v); }
 
 // A null text is the empty text.
 constexpr const char *text_or_empty(const char *text) { return text ? text : ""; }

@@ -24,6 +24,7 @@ struct SetLayout {
     constexpr size_t bytes() const { return size_t(glyph_bytes) * size_t(glyphs); }
 };
 
+// clang-format off
 // Indexed by FontSet.
 //                                            glyph bytes  glyphs    file bytes
 inline constexpr SetLayout layouts16[4] = {{32, 360},     //  11520  HMJ.FNT
@@ -34,6 +35,7 @@ inline constexpr SetLayout layouts24[4] = {{72, 360},     //  25920  HMJ24.FNT
                                            {48, 256},     //  12288  EGO24.FNT
                                            {72, 4888},    // 351936  IHANJA24.FNT
                                            {72, 1177}};   //  84744  GRAPH24.FNT
+// clang-format on
 
 constexpr const SetLayout &layout_of(FontSet set, int size) {
     return size == 24 ? layouts24[set] : layouts16[set];
@@ -67,10 +69,8 @@ struct FontStore {
 
     // The sets in use, inside a block above or inside the caller's memory.
     // The three areas of one size always point into one Hangul set.
-    const uint8_t *hangul16_initial = nullptr, *hangul16_medial = nullptr,
-                  *hangul16_final = nullptr;
-    const uint8_t *hangul24_initial = nullptr, *hangul24_medial = nullptr,
-                  *hangul24_final = nullptr;
+    const uint8_t *hangul16_initial = nullptr, *hangul16_medial = nullptr, *hangul16_final = nullptr;
+    const uint8_t *hangul24_initial = nullptr, *hangul24_medial = nullptr, *hangul24_final = nullptr;
     const uint8_t *latin16 = nullptr, *latin24 = nullptr;
     const uint8_t *hanja16 = nullptr, *hanja24 = nullptr;
     const uint8_t *symbol16 = nullptr, *symbol24 = nullptr;

@@ -11,6 +11,7 @@ struct Resolution {
 
 // Indexed by the mode index of hg_init and hg_set_mode. The last two match
 // no mode; an index outside the table reads as them.
+// clang-format off
 constexpr Resolution resolutions[] = {
     {640, 400},   // 0
     {640, 480},   // 1
@@ -25,6 +26,7 @@ constexpr Resolution resolutions[] = {
     {0, 0},       // 10
     {0, 0},       // 11
 };
+// clang-format on
 static_assert(sizeof resolutions / sizeof resolutions[0] == 12);
 
 }  // namespace hgl

@@ -32,6 +32,7 @@ namespace {
 // Variant tables, indexed by medial index (0 = no vowel). One row per
 // letter group.
 //
+// clang-format off
 //                                  medial index   vowels
 constexpr uint8_t initial_variant_no_final[22] = {
     0,                           //  0             none
@@ -41,6 +42,8 @@ constexpr uint8_t initial_variant_no_final[22] = {
     1, 3,                        // 19..20         ㅡ ㅢ
     0,                           // 21             ㅣ
 };
+// clang-format on
+// clang-format off
 constexpr uint8_t initial_variant_with_final[22] = {
     0,                           //  0             none
     5, 5, 5, 5, 5, 5, 5, 5,      //  1..8          ㅏ ㅐ ㅑ ㅒ ㅓ ㅔ ㅕ ㅖ
@@ -49,6 +52,8 @@ constexpr uint8_t initial_variant_with_final[22] = {
     6, 7,                        // 19..20         ㅡ ㅢ
     5,                           // 21             ㅣ
 };
+// clang-format on
+// clang-format off
 constexpr uint8_t final_variant_by_vowel[22] = {
     0,                           //  0             none
     0, 2, 0, 2, 1, 2, 1, 2,      //  1..8          ㅏ ㅐ ㅑ ㅒ ㅓ ㅔ ㅕ ㅖ
@@ -57,6 +62,7 @@ constexpr uint8_t final_variant_by_vowel[22] = {
     3, 1,                        // 19..20         ㅡ ㅢ
     1,                           // 21             ㅣ
 };
+// clang-format on
 
 constexpr int FINAL_MIEUM = 16;  // ㅁ: flat enough to leave the vowel its full height
 
@@ -108,8 +114,8 @@ constexpr PartialGlyphs partials_of(unsigned first, unsigned second) {
 // first glyph of that variant), the medial's and the final's glyph
 // numbers, and which of the two are drawn. One load finds them all.
 struct Choice {
-    uint8_t initial_base;       // initial_variant * INITIAL_SLOTS
-    uint8_t medial_glyph[2];    // without, with an initial consonant
+    uint8_t initial_base;     // initial_variant * INITIAL_SLOTS
+    uint8_t medial_glyph[2];  // without, with an initial consonant
     uint8_t final_glyph;
     uint8_t medial_drawn, final_drawn;
 };
@@ -122,7 +128,8 @@ struct ChoiceTable {
             Choice &c = of[low];
             c.initial_base = uint8_t(initial_variant(j.medial, j.final) * INITIAL_SLOTS);
             for (int with = 0; with < 2; ++with)
-                c.medial_glyph[with] = uint8_t(medial_variant(with, j.medial, j.final) * MEDIAL_SLOTS + j.medial);
+                c.medial_glyph[with] =
+                    uint8_t(medial_variant(with, j.medial, j.final) * MEDIAL_SLOTS + j.medial);
             c.final_glyph = uint8_t(final_variant(j.medial) * FINAL_SLOTS + j.final);
             c.medial_drawn = j.medial != 0, c.final_drawn = j.final != 0;
         }
@@ -150,7 +157,8 @@ void compose(const uint8_t *initial_area, const uint8_t *medial_area, const uint
         const uint8_t *a = initial_area + size_t(ch.initial_base + initial) * G;
         const uint8_t *b = medial_area + size_t(ch.medial_glyph[initial != 0]) * G;
         const uint8_t *c = final_area + size_t(ch.final_glyph) * G;
-        const uint64_t ma = -uint64_t(initial != 0), mb = -uint64_t(ch.medial_drawn), mc = -uint64_t(ch.final_drawn);
+        const uint64_t ma = -uint64_t(initial != 0), mb = -uint64_t(ch.medial_drawn),
+                       mc = -uint64_t(ch.final_drawn);
 #pragma GCC unroll 9
         for (size_t k = 0; k < G / 8; ++k) {
             uint64_t x, y, z;

@@ -11,12 +11,15 @@ namespace hgl {
 // jamo in Unicode (U+1100, U+1161, U+11A8 are index 1), which is also the
 // order of the glyphs inside each variant of the font. Each row comment
 // names the jamo of its entries, or the field values that are none.
+// clang-format off
 inline constexpr uint8_t initial_index[32] = {
     0, 0,                                                    // 0, fill
     1, 2, 3, 4, 5, 6, 7, 8, 9, 10,                           // ㄱ ㄲ ㄴ ㄷ ㄸ ㄹ ㅁ ㅂ ㅃ ㅅ
     11, 12, 13, 14, 15, 16, 17, 18, 19,                      // ㅆ ㅇ ㅈ ㅉ ㅊ ㅋ ㅌ ㅍ ㅎ
     0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,                         // 21..31
 };
+// clang-format on
+// clang-format off
 inline constexpr uint8_t medial_index[32] = {
     0, 0, 0,                                                 // 0, 1, fill
     1, 2, 3, 4, 5,                                           // ㅏ ㅐ ㅑ ㅒ ㅓ
@@ -28,6 +31,8 @@ inline constexpr uint8_t medial_index[32] = {
     18, 19, 20, 21,                                          // ㅠ ㅡ ㅢ ㅣ
     0, 0,                                                    // 30, 31
 };
+// clang-format on
+// clang-format off
 inline constexpr uint8_t final_index[32] = {
     0, 0,                                                    // 0, fill
     1, 2, 3, 4, 5, 6, 7, 8,                                  // ㄱ ㄲ ㄳ ㄴ ㄵ ㄶ ㄷ ㄹ
@@ -36,6 +41,7 @@ inline constexpr uint8_t final_index[32] = {
     17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,              // ㅂ ㅄ ㅅ ㅆ ㅇ ㅈ ㅊ ㅋ ㅌ ㅍ ㅎ
     0, 0,                                                    // 30, 31
 };
+// clang-format on
 
 // The Johab field values of "none".
 constexpr int INITIAL_FILL = 1, MEDIAL_FILL = 2, FINAL_FILL = 1;
@@ -46,8 +52,7 @@ struct Jamo {
 };
 
 constexpr Jamo jamo_of(unsigned first, unsigned second) {
-    return {initial_index[(first >> 2) & 0x1F],
-            medial_index[((first & 3) << 3) | ((second >> 5) & 7)],
+    return {initial_index[(first >> 2) & 0x1F], medial_index[((first & 3) << 3) | ((second >> 5) & 7)],
             final_index[second & 0x1F]};
 }
 

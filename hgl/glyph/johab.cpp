@@ -25,13 +25,13 @@ struct SymbolGroup {
 };
 
 //                                         first  skip count first glyph   second bytes with glyphs
-constexpr SymbolGroup symbol_groups[7] = {{0xD4, 1, 125, 0},       // 0x81..0xFD
-                                          {0xD9, 1, 162, 125},     // 0x32..0x7E, 0x91..0xE5
-                                          {0xDA, 0, 188, 287},     // 0x31..0x7E, 0x91..0xFE
-                                          {0xDB, 0, 162, 475},     // 0x31..0x7E, 0x91..0xE4
-                                          {0xDC, 0, 188, 637},     // 0x31..0x7E, 0x91..0xFE
-                                          {0xDD, 0, 177, 825},     // 0x31..0x7E, 0x91..0xF3
-                                          {0xDE, 0, 175, 1002}};   // 0x31..0x7E, 0x91..0xF1
+constexpr SymbolGroup symbol_groups[7] = {{0xD4, 1, 125, 0},      // 0x81..0xFD
+                                          {0xD9, 1, 162, 125},    // 0x32..0x7E, 0x91..0xE5
+                                          {0xDA, 0, 188, 287},    // 0x31..0x7E, 0x91..0xFE
+                                          {0xDB, 0, 162, 475},    // 0x31..0x7E, 0x91..0xE4
+                                          {0xDC, 0, 188, 637},    // 0x31..0x7E, 0x91..0xFE
+                                          {0xDD, 0, 177, 825},    // 0x31..0x7E, 0x91..0xF3
+                                          {0xDE, 0, 175, 1002}};  // 0x31..0x7E, 0x91..0xF1
 constexpr int SYMBOL_COUNT = 1177;
 static_assert(symbol_groups[6].first_glyph + symbol_groups[6].count == SYMBOL_COUNT);
 

@@ -20,7 +20,9 @@ constexpr int advance(int x, int by) { return x > INT32_MAX - by ? INT32_MAX : x
 // What the plain renderers differ in: the glyph lookups of the size, the
 // glyph puts of the coordinate space, and the right-edge limit.
 // A two-byte code that fetch_glyph composes: neither symbol nor Hanja.
-constexpr bool composed(uint8_t c, uint8_t s) { return !is_symbol_code(c, s) && !is_hanja_code(unsigned(c) << 8 | s); }
+constexpr bool composed(uint8_t c, uint8_t s) {
+    return !is_symbol_code(c, s) && !is_hanja_code(unsigned(c) << 8 | s);
+}
 
 // A syllable is composed with its attributes in one pass (compose.h);
 // every other glyph is looked up, then the attribute step changes it.
@@ -162,8 +164,7 @@ void draw_big24(int x, int y, const char *text, int mode, const BigPuts &put) {
 }
 
 constexpr BigPuts page_puts{put_glyph_bits, put_glyph16, put_glyph12};
-constexpr BigPuts viewport_puts{put_glyph_bits_in_viewport, put_glyph16_in_viewport,
-                                put_glyph12_in_viewport};
+constexpr BigPuts viewport_puts{put_glyph_bits_in_viewport, put_glyph16_in_viewport, put_glyph12_in_viewport};
 
 // The single characters: the pen moves to (x, y), one cell is drawn, the
 // pen advances by its width.

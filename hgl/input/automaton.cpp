@@ -26,6 +26,7 @@ struct Combination {
     uint8_t previous, key, combined;
 };
 
+// clang-format off
 constexpr Combination compound_vowels[] = {
     {0xAD, 0xA3, 0xAE},  // ㅗ + ㅏ = ㅘ
     {0xAD, 0xA4, 0xAF},  // ㅗ + ㅐ = ㅙ
@@ -35,9 +36,11 @@ constexpr Combination compound_vowels[] = {
     {0xB4, 0xBD, 0xB7},  // ㅜ + ㅣ = ㅟ
     {0xBB, 0xBD, 0xBC},  // ㅡ + ㅣ = ㅢ
 };
+// clang-format on
 
 // The two-set layout types every consonant as an initial; the pair that
 // makes a double final is two initials, and the result a final.
+// clang-format off
 constexpr Combination two_set_double_finals[] = {
     {0x82, 0x8B, 0xC4},  // ㄱ + ㅅ = ㄳ
     {0x84, 0x8E, 0xC6},  // ㄴ + ㅈ = ㄵ
@@ -51,8 +54,10 @@ constexpr Combination two_set_double_finals[] = {
     {0x87, 0x94, 0xD0},  // ㄹ + ㅎ = ㅀ
     {0x89, 0x8B, 0xD4},  // ㅂ + ㅅ = ㅄ
 };
+// clang-format on
 
 // Finals typed on final keys. ㄲ and ㅆ have keys of their own as well.
+// clang-format off
 constexpr Combination three_set_double_finals[] = {
     {0xC2, 0xC2, 0xC3},  // ㄱ + ㄱ = ㄲ
     {0xC2, 0xD5, 0xC4},  // ㄱ + ㅅ = ㄳ
@@ -68,8 +73,10 @@ constexpr Combination three_set_double_finals[] = {
     {0xD3, 0xD5, 0xD4},  // ㅂ + ㅅ = ㅄ
     {0xD5, 0xD5, 0xD6},  // ㅅ + ㅅ = ㅆ
 };
+// clang-format on
 
 // The three-set layout has no keys for the doubled initials.
+// clang-format off
 constexpr Combination three_set_double_initials[] = {
     {0x82, 0x82, 0x83},  // ㄱ + ㄱ = ㄲ
     {0x85, 0x85, 0x86},  // ㄷ + ㄷ = ㄸ
@@ -77,9 +84,11 @@ constexpr Combination three_set_double_initials[] = {
     {0x8B, 0x8B, 0x8C},  // ㅅ + ㅅ = ㅆ
     {0x8E, 0x8E, 0x8F},  // ㅈ + ㅈ = ㅉ
 };
+// clang-format on
 
 // Two-set: the final an initial becomes when it closes a syllable.
 // Indexed by initial jamo code - 0x82; 0 for the three that never close.
+// clang-format off
 constexpr uint8_t initial_to_final[19] = {
     0xC2,  // ㄱ
     0xC3,  // ㄲ
@@ -101,6 +110,7 @@ constexpr uint8_t initial_to_final[19] = {
     0xDC,  // ㅍ
     0xDD,  // ㅎ
 };
+// clang-format on
 
 int combine(std::span<const Combination> rules, uint16_t previous, uint16_t key) {
     for (const Combination &r : rules)
@@ -120,6 +130,7 @@ struct Move {
 // key over; state 7 carries the final before it over as well, so that the
 // vowel takes it as its initial.
 constexpr int TWO_SET_MISFIT = 6;
+// clang-format off
 constexpr Move two_set_moves[6][3] = {
     //  vowel                       consonant                        ㄸ ㅃ ㅉ
     {{2},                         {1},                             {1}},  // 0 empty
@@ -129,10 +140,12 @@ constexpr Move two_set_moves[6][3] = {
     {{7},                         {5, two_set_double_finals},      {6}},  // 4 final
     {{7},                         {6},                             {6}},  // 5 double final
 };
+// clang-format on
 
 // Three-set, by the key's class. State 7 finishes the syllable and carries
 // the key over.
 constexpr int THREE_SET_MISFIT = 7;
+// clang-format off
 constexpr Move three_set_moves[7][3] = {
     //  initial                         vowel                    final
     {{1},                             {3},                     {5}},                           // 0 empty
@@ -143,12 +156,15 @@ constexpr Move three_set_moves[7][3] = {
     {{7},                             {7},                     {6, three_set_double_finals}},  // 5 final
     {{7},                             {7},                     {7}},                           // 6 double final
 };
+// clang-format on
 
 constexpr uint16_t with_initial(uint16_t code, int index) { return uint16_t((code & 0x83FF) | index << 10); }
 constexpr uint16_t with_vowel(uint16_t code, int index) { return uint16_t((code & 0xFC1F) | index << 5); }
 constexpr uint16_t with_final(uint16_t code, int index) { return uint16_t((code & 0xFFE0) | index); }
 
-uint16_t base_code() { return composing() ? composition.history[composition.history_count - 1].code : EMPTY_SYLLABLE; }
+uint16_t base_code() {
+    return composing() ? composition.history[composition.history_count - 1].code : EMPTY_SYLLABLE;
+}
 uint16_t previous_key() { return composing() ? composition.history[composition.history_count - 1].key : 0; }
 
 // The next state, and in letter the key or the letter it combined into.
@@ -218,9 +234,7 @@ int hg_feed_two_set(uint16_t key) {
         if (composing()) --composition.history_count;
         return finish(state);
     }
-    default:
-        push_refeed(key);
-        return finish(state);
+    default: push_refeed(key); return finish(state);
     }
 }
 
@@ -238,9 +252,7 @@ int hg_feed_three_set(uint16_t key) {
     case 4: return absorb(state, key, with_vowel(code, letter - 0xA0));
     case 5:
     case 6: return absorb(state, key, with_final(code, letter - 0xC0));
-    default:
-        push_refeed(key);
-        return finish(state);
+    default: push_refeed(key); return finish(state);
     }
 }
 
@@ -248,7 +260,9 @@ int hg_feed_jamo(uint16_t key) {
     return keyboard.layout == 1 ? hg_feed_three_set(key) : hg_feed_two_set(key);
 }
 
-uint16_t hg_compose_code(void) { return composing() ? composition.history[composition.history_count - 1].code : 0; }
+uint16_t hg_compose_code(void) {
+    return composing() ? composition.history[composition.history_count - 1].code : 0;
+}
 
 void hg_compose_backspace(void) {
     if (!composing()) return;

@@ -39,7 +39,8 @@ bool typeable(uint16_t key) {
 }
 
 uint16_t code_at(int at) {
-    return uint16_t(static_cast<unsigned char>(edit.text[at]) << 8 | static_cast<unsigned char>(edit.text[at + 1]));
+    return uint16_t(static_cast<unsigned char>(edit.text[at]) << 8 |
+                    static_cast<unsigned char>(edit.text[at + 1]));
 }
 
 // Whether the syllable in progress is still at the cursor as last written:
@@ -207,8 +208,7 @@ void hg_edit_delete(void) {
     if (!edit.text || edit.length == 0 || edit.cursor >= edit.length) return;
     const int n = width_at();
     edit_text_changed(edit.cursor);
-    std::memmove(edit.text + edit.cursor, edit.text + edit.cursor + n,
-                 size_t(edit.length - edit.cursor - n));
+    std::memmove(edit.text + edit.cursor, edit.text + edit.cursor + n, size_t(edit.length - edit.cursor - n));
     edit.length -= n;
     edit.text[edit.length] = 0;
     edit.redraw = 1;
@@ -385,9 +385,7 @@ int hg_line_input(int x, int y, char *buffer, int size, int hangul) {
                 edit.redraw = 1;
                 break;
             }
-            case HG_KEY_ALT_F6:
-                face.graphic_menu();
-                break;
+            case HG_KEY_ALT_F6: face.graphic_menu(); break;
             default:
                 if (code <= 0x7F) hg_edit_insert(code);
                 break;

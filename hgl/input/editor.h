@@ -14,10 +14,10 @@ namespace hgl {
 struct EditBuffer {
     char *text = nullptr;  // the caller's buffer; null until an editor runs
     int length = 0;
-    int capacity = 0;      // the buffer's size less the terminator
-    int cursor = 0;        // byte offset, 0..length
-    int insert = 1;        // 0: overwrite
-    int redraw = 0;        // the text is to be drawn again before the next key step
+    int capacity = 0;  // the buffer's size less the terminator
+    int cursor = 0;    // byte offset, 0..length
+    int insert = 1;    // 0: overwrite
+    int redraw = 0;    // the text is to be drawn again before the next key step
     // The syllable in progress as the text holds it at the cursor, 0 when
     // none. A hotkey may edit the text between two keys of a syllable:
     // its next code goes over these two bytes only while they are there.
@@ -46,9 +46,9 @@ void edit_text_changed(int index);
 inline constexpr uint32_t BLINK_TICKS = 7;
 
 struct TextCursor {
-    int shown_width = 0;   // 0 hidden, 1 one cell, 2 two cells
-    int size = 16;         // of the glyph in bitmap: 16 or 24
-    int x = 0, y = 0;      // top-left pixel of the cell on the drawing page
+    int shown_width = 0;        // 0 hidden, 1 one cell, 2 two cells
+    int size = 16;              // of the glyph in bitmap: 16 or 24
+    int x = 0, y = 0;           // top-left pixel of the cell on the drawing page
     int right = 0, bottom = 0;  // the saved rectangle's exclusive corner
     uint32_t next_toggle = 0;   // tick count of the next blink
     uint8_t bitmap[72] = {};

@@ -21,10 +21,22 @@ struct UiFace {
     void (*graphic_menu)();
 };
 
-inline constexpr UiFace ui_face16 = {8,  hg_puts16, hg_puts16_a, hg_putascii16, hg_blink_cursor16,
-                                     hg_hide_cursor16, hg_select_code16, hg_graphic_menu16};
-inline constexpr UiFace ui_face24 = {12, hg_puts24, hg_puts24_a, hg_putascii24, hg_blink_cursor24,
-                                     hg_hide_cursor24, hg_select_code24, hg_graphic_menu24};
+inline constexpr UiFace ui_face16 = {8,
+                                     hg_puts16,
+                                     hg_puts16_a,
+                                     hg_putascii16,
+                                     hg_blink_cursor16,
+                                     hg_hide_cursor16,
+                                     hg_select_code16,
+                                     hg_graphic_menu16};
+inline constexpr UiFace ui_face24 = {12,
+                                     hg_puts24,
+                                     hg_puts24_a,
+                                     hg_putascii24,
+                                     hg_blink_cursor24,
+                                     hg_hide_cursor24,
+                                     hg_select_code24,
+                                     hg_graphic_menu24};
 
 // The face of the UI text size now.
 inline const UiFace &ui_face() { return screen.ui_text16 ? ui_face16 : ui_face24; }

@@ -23,6 +23,7 @@ constexpr uint16_t FILLER = 0xD931;
 }  // namespace
 
 // Name, first code, list entries (fillers included); the menu's order.
+// clang-format off
 constexpr GraphicCategory graphic_categories[GRAPHIC_CATEGORIES] = {
     {"zi그림"_johab, 0xD480, 126},             // the picture set, consecutive
     {"도형문자"_johab, 0xD931, 165},           // rows 1, 2: symbols (94 + 2 + 69)
@@ -32,6 +33,7 @@ constexpr GraphicCategory graphic_categories[GRAPHIC_CATEGORIES] = {
     {"라틴(2),일본(1)"_johab, 0xDD31, 179},    // rows 9, 10: Latin characters, Hiragana
     {"일본(2),러시아"_johab, 0xDE31, 177},     // rows 11, 12: Katakana, Cyrillic
 };
+// clang-format on
 
 static_assert([] {
     for (const GraphicCategory &c : graphic_categories)
@@ -64,11 +66,11 @@ int build_code_list(const GraphicCategory &category, uint16_t (&list)[GRAPHIC_LI
 namespace {
 
 struct MenuGeometry {
-    int unit;          // a half-width cell
-    int row;           // between names
+    int unit;  // a half-width cell
+    int row;   // between names
     int title_height;
-    int height;        // the names and the title bar, for centring
-    int bottom;        // below y0
+    int height;  // the names and the title bar, for centring
+    int bottom;  // below y0
     void (*puts_at)(int, int, const char *);
     void (*printf_at)(int, int, int, const char *, ...);
 };
@@ -80,8 +82,8 @@ void graphic_menu(const MenuGeometry &g) {
     const int x0 = (screen.screen_width / g.unit - 16) / 2;
     const int y0 = (screen.screen_height - g.height) / 2;
     hg_window window;
-    hg_define_window("그래픽 문자"_johab, g.unit * (x0 - 2), y0 - 11, g.unit * (x0 + 18),
-                     y0 + g.bottom, g.title_height, 0x0A00, 0x000F, 7, 3, 0, 1, &window);
+    hg_define_window("그래픽 문자"_johab, g.unit * (x0 - 2), y0 - 11, g.unit * (x0 + 18), y0 + g.bottom,
+                     g.title_height, 0x0A00, 0x000F, 7, 3, 0, 1, &window);
     // Without its window nothing was drawn, and there is nothing to close.
     if (hg_open_window(&window) != 0) return;
     hg_set_colour(0x070E);

@@ -8,7 +8,7 @@ namespace hgl {
 struct GraphicCategory {
     const char *name;  // Johab
     uint16_t first;
-    int count;         // list entries, fillers included
+    int count;  // list entries, fillers included
 };
 
 inline constexpr int GRAPHIC_CATEGORIES = 7;

@@ -13,6 +13,7 @@ constexpr uint16_t R(char32_t syllable) { return uint16_t(utf8::johab_of(syllabl
 
 }  // namespace
 
+// clang-format off
 constexpr ReadingRow reading_table[READING_ROWS] = {
     // ㄱ
     {R(U'가'), 29, 0}, {R(U'각'), 11, 29}, {R(U'간'), 24, 40}, {R(U'갈'), 10, 64}, {R(U'감'), 20, 74},
@@ -141,6 +142,7 @@ constexpr ReadingRow reading_table[READING_ROWS] = {
     {R(U'흑'), 1, 4850}, {R(U'흔'), 4, 4851}, {R(U'흘'), 4, 4855}, {R(U'흠'), 3, 4859}, {R(U'흡'), 4, 4862},
     {R(U'흥'), 1, 4866}, {R(U'희'), 20, 4867}, {R(U'힐'), 1, 4887},
 };
+// clang-format on
 
 namespace {
 

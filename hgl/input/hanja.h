@@ -13,7 +13,7 @@ namespace hgl {
 struct ReadingRow {
     uint16_t reading;  // Johab code of a Hangul syllable
     uint16_t count;
-    uint16_t first;    // Hanja index of the first Hanja read so
+    uint16_t first;  // Hanja index of the first Hanja read so
 };
 
 inline constexpr int READING_ROWS = 473;

@@ -53,7 +53,8 @@ void hg_convert_hanja(char *text) {
     // text or moved the cursor: the choice replaces the syllable only if
     // it is still there, where the window found it.
     if (edit.cursor != at || at + 2 > length()) return;
-    if (uint16_t(static_cast<unsigned char>(text[at]) << 8 | static_cast<unsigned char>(text[at + 1])) != was) return;
+    if (uint16_t(static_cast<unsigned char>(text[at]) << 8 | static_cast<unsigned char>(text[at + 1])) != was)
+        return;
     if (text == edit.text) edit_text_changed(at);
     text[at] = char(code >> 8);
     text[at + 1] = char(code & 0xFF);

@@ -11,7 +11,7 @@ inline constexpr int HOTKEY_SLOTS = 25;
 
 struct KeyboardState {
     int hangul_mode = 0;
-    int layout = 0;  // 0 two-set, 1 three-set
+    int layout = 0;            // 0 two-set, 1 three-set
     uint16_t pending_key = 0;  // returned by the next read; 0 = none
     int hotkeys_enabled = 1;
     // In registration order; the keys end at the first 0, so there is

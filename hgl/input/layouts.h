@@ -46,6 +46,7 @@ constexpr int jamo_index(uint16_t code) { return code & 0x1F; }
 // The national standard two-set arrangement. It types initial consonants
 // and plain vowels only; the automaton decides which consonants end up as
 // finals. Capitals without a doubled letter stay ASCII, so Shift+A is "A".
+// clang-format off
 inline constexpr uint8_t two_set_layout[96] = {
     ' ',   // Space
     '!',   // !
@@ -144,11 +145,13 @@ inline constexpr uint8_t two_set_layout[96] = {
     '~',   // ~
     0x7F,  // DEL
 };
+// clang-format on
 
 // The three-set arrangement: separate keys for initials, vowels and finals,
 // so each letter knows its place before the automaton sees it. The digits
 // it displaces move to the shifted letters. Shift+G gives "/" and Shift+T
 // ";": "/" has no other key once / types ㅗ, and ":" keeps its own key.
+// clang-format off
 inline constexpr uint8_t three_set_layout[96] = {
     ' ',   // Space
     0xD8,  // !     final ㅈ
@@ -247,6 +250,7 @@ inline constexpr uint8_t three_set_layout[96] = {
     '~',   // ~
     0x7F,  // DEL
 };
+// clang-format on
 
 constexpr int changed_positions(const uint8_t (&layout)[96]) {
     int n = 0;

@@ -24,8 +24,8 @@ SelectionWindow selection16{}, selection24{};
 namespace {
 
 struct Geometry {
-    int unit;          // a half-width cell
-    int row;           // row pitch
+    int unit;  // a half-width cell
+    int row;   // row pitch
     int title_height;
     int right_trim;    // the 24-size window ends short of 23 units
     int bottom_extra;  // below the nine rows: title bar and borders
@@ -126,8 +126,8 @@ int select_code(const Geometry &g, SelectionWindow &s, const uint16_t *list, int
     s.y0 = (screen.screen_height - g.title_height - SELECT_ROWS * g.row) / 2;
     hg_window window;
     hg_define_window(title ? title : "", g.unit * s.x0, s.y0, g.unit * (s.x0 + 23) - g.right_trim,
-                     s.y0 + SELECT_ROWS * g.row + g.bottom_extra, g.title_height, 0x0701, 0x080F,
-                     BACKGROUND, 3, 0, 1, &window);
+                     s.y0 + SELECT_ROWS * g.row + g.bottom_extra, g.title_height, 0x0701, 0x080F, BACKGROUND,
+                     3, 0, 1, &window);
     // Without its window nothing was drawn, and there is nothing to close.
     if (hg_open_window(&window) != 0) return -1;
     hg_set_colour(0x070E);

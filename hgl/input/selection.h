@@ -15,9 +15,9 @@ struct SelectionMemory {
 struct SelectionWindow {
     const uint16_t *list;  // while the window is open
     int count;
-    int index;             // the highlighted entry
-    int top;               // the first entry shown, a multiple of 7
-    int x0, y0;            // left column (in units) and top pixel of the window
+    int index;   // the highlighted entry
+    int top;     // the first entry shown, a multiple of 7
+    int x0, y0;  // left column (in units) and top pixel of the window
     SelectionMemory memory;
 };
 

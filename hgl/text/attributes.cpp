@@ -21,8 +21,7 @@ namespace {
 
 // Four pixels, each doubled: bit pattern abcd -> aabbccdd.
 constexpr uint8_t kDouble[16] = {
-    0x00, 0x03, 0x0C, 0x0F, 0x30, 0x33, 0x3C, 0x3F,
-    0xC0, 0xC3, 0xCC, 0xCF, 0xF0, 0xF3, 0xFC, 0xFF,
+    0x00, 0x03, 0x0C, 0x0F, 0x30, 0x33, 0x3C, 0x3F, 0xC0, 0xC3, 0xCC, 0xCF, 0xF0, 0xF3, 0xFC, 0xFF,
 };
 
 // Widen one row of n bytes into 2n bytes, or 2n - 1 when the last byte's low
@@ -68,7 +67,7 @@ void apply_attributes_to(uint8_t *glyph, int glyph_bytes, int full_width, int at
     case 16 << 1 | 0: return effects::apply_effects<1, 16>(glyph, attr);  // 16-size half-width
     case 72 << 1 | 1: return effects::apply_effects<3, 24>(glyph, attr);  // 24-size full-width
     case 48 << 1 | 0: return effects::apply_effects<2, 24>(glyph, attr);  // 24-size half-width
-    default: return;                                     // no glyph kind: left alone
+    default: return;                                                      // no glyph kind: left alone
     }
 }
 

@@ -45,8 +45,12 @@ struct Glyph {
 
     // Word k of the glyph moved one row down (the first row becomes clear)
     // or one row up (the last row becomes clear).
-    [[gnu::always_inline]] uint64_t down(int k) const { return w[k] << ROW_BITS | (k > 0 ? w[k - 1] >> (64 - ROW_BITS) : 0); }
-    [[gnu::always_inline]] uint64_t up(int k) const { return w[k] >> ROW_BITS | (k + 1 < WORDS ? w[k + 1] << (64 - ROW_BITS) : 0); }
+    [[gnu::always_inline]] uint64_t down(int k) const {
+        return w[k] << ROW_BITS | (k > 0 ? w[k - 1] >> (64 - ROW_BITS) : 0);
+    }
+    [[gnu::always_inline]] uint64_t up(int k) const {
+        return w[k] >> ROW_BITS | (k + 1 < WORDS ? w[k + 1] << (64 - ROW_BITS) : 0);
+    }
 
     // The glyph ORed with itself one row down, then that ORed with itself
     // one pixel right: down, right, and both. From the end, so that down()
@@ -84,7 +88,8 @@ struct Glyph {
     struct Masks {
         uint64_t shade[WORDS];
         constexpr Masks() : shade{} {
-            for (int i = 0; i < 8 * WORDS; ++i) shade[i / 8] |= uint64_t((i / N) % 2 ? 0x55 : 0xAA) << (8 * (i % 8));
+            for (int i = 0; i < 8 * WORDS; ++i)
+                shade[i / 8] |= uint64_t((i / N) % 2 ? 0x55 : 0xAA) << (8 * (i % 8));
         }
     };
     static constexpr Masks masks{};
@@ -100,7 +105,6 @@ struct Glyph {
 #pragma GCC unroll 9
         for (int k = 0; k < WORDS; ++k) w[k] = ~w[k];
     }
-
 
     // Every set bit of attr (ATTR_ of the public header), in the order
     // bold, outline, relief, underline, shade, reverse.

@@ -84,87 +84,85 @@ using namespace hgl;
 // the shape its family's row gives it (a function pointer converts to no
 // other shape).
 template <class Shape>
-constexpr bool shaped(Shape *) { return true; }
+constexpr bool shaped(Shape *) {
+    return true;
+}
 
-#define TEXT_FAMILY(plain, formatted, render)                                              \
-    static_assert(shaped<void(int, int, const char *)>(&hg_##plain));                      \
-    static_assert(shaped<void(const char *)>(&hg_##plain##_here));                         \
-    static_assert(shaped<void(int, int, const char *, int)>(&hg_##plain##_c));             \
-    static_assert(shaped<void(int, int, const char *, int)>(&hg_##plain##_a));             \
-    static_assert(shaped<void(int, int, const char *, int, int)>(&hg_##plain##_ca));       \
-    static_assert(shaped<void(int, int, const char *, ...)>(&hg_##formatted));             \
-    static_assert(shaped<void(int, int, int, const char *, ...)>(&hg_##formatted##_c));    \
-    static_assert(shaped<void(int, int, int, const char *, ...)>(&hg_##formatted##_a));    \
+#define TEXT_FAMILY(plain, formatted, render)                                           \
+    static_assert(shaped<void(int, int, const char *)>(&hg_##plain));                   \
+    static_assert(shaped<void(const char *)>(&hg_##plain##_here));                      \
+    static_assert(shaped<void(int, int, const char *, int)>(&hg_##plain##_c));          \
+    static_assert(shaped<void(int, int, const char *, int)>(&hg_##plain##_a));          \
+    static_assert(shaped<void(int, int, const char *, int, int)>(&hg_##plain##_ca));    \
+    static_assert(shaped<void(int, int, const char *, ...)>(&hg_##formatted));          \
+    static_assert(shaped<void(int, int, int, const char *, ...)>(&hg_##formatted##_c)); \
+    static_assert(shaped<void(int, int, int, const char *, ...)>(&hg_##formatted##_a)); \
     static_assert(shaped<void(int, int, int, int, const char *, ...)>(&hg_##formatted##_ca));
-#define BIG_TEXT_FAMILY(plain, render)                                                     \
-    static_assert(shaped<void(int, int, const char *, int)>(&hg_##plain));                 \
-    static_assert(shaped<void(const char *, int)>(&hg_##plain##_here));                    \
-    static_assert(shaped<void(int, int, const char *, int, int)>(&hg_##plain##_c));        \
-    static_assert(shaped<void(int, int, const char *, int, int)>(&hg_##plain##_a));        \
+#define BIG_TEXT_FAMILY(plain, render)                                              \
+    static_assert(shaped<void(int, int, const char *, int)>(&hg_##plain));          \
+    static_assert(shaped<void(const char *, int)>(&hg_##plain##_here));             \
+    static_assert(shaped<void(int, int, const char *, int, int)>(&hg_##plain##_c)); \
+    static_assert(shaped<void(int, int, const char *, int, int)>(&hg_##plain##_a)); \
     static_assert(shaped<void(int, int, const char *, int, int, int)>(&hg_##plain##_ca));
 #include "hgl/text/families.inc"
 #undef TEXT_FAMILY
 #undef BIG_TEXT_FAMILY
 
 // Formats the variable arguments after `format` into `text`.
-#define FORMAT_INTO(text, format)                    \
-    char text[FORMAT_BUFFER_SIZE];                   \
-    do {                                             \
-        va_list args;                                \
-        va_start(args, format);                      \
-        format_text(text, format, args);             \
-        va_end(args);                                \
+#define FORMAT_INTO(text, format)        \
+    char text[FORMAT_BUFFER_SIZE];       \
+    do {                                 \
+        va_list args;                    \
+        va_start(args, format);          \
+        format_text(text, format, args); \
+        va_end(args);                    \
     } while (0)
 
 // The _here members draw at the pen and leave it where the renderer puts
 // it; the positioned ones put it back.
-#define TEXT_FAMILY(plain, formatted, render)                                                 \
-    void hg_##plain(int x, int y, const char *text) {                                         \
-        positioned<PLAIN, render>(0, 0, x, y, text);                                          \
-    }                                                                                         \
-    void hg_##plain##_here(const char *text) {                                                \
-        render(screen.pen_x, screen.pen_y, text_or_empty(text));                              \
-    }                                                                                         \
-    void hg_##plain##_c(int x, int y, const char *text, int colour) {                         \
-        positioned<COLOUR, render>(colour, 0, x, y, text);                                    \
-    }                                                                                         \
-    void hg_##plain##_a(int x, int y, const char *text, int attr) {                           \
-        positioned<ATTR, render>(0, attr, x, y, text);                                        \
-    }                                                                                         \
-    void hg_##plain##_ca(int x, int y, const char *text, int colour, int attr) {              \
-        positioned<COLOUR | ATTR, render>(colour, attr, x, y, text);                          \
-    }                                                                                         \
-    void hg_##formatted(int x, int y, const char *format, ...) {                              \
-        FORMAT_INTO(text, format);                                                            \
-        hg_##plain(x, y, text);                                                               \
-    }                                                                                         \
-    void hg_##formatted##_c(int x, int y, int colour, const char *format, ...) {              \
-        FORMAT_INTO(text, format);                                                            \
-        hg_##plain##_c(x, y, text, colour);                                                   \
-    }                                                                                         \
-    void hg_##formatted##_a(int x, int y, int attr, const char *format, ...) {                \
-        FORMAT_INTO(text, format);                                                            \
-        hg_##plain##_a(x, y, text, attr);                                                     \
-    }                                                                                         \
-    void hg_##formatted##_ca(int x, int y, int colour, int attr, const char *format, ...) {   \
-        FORMAT_INTO(text, format);                                                            \
-        hg_##plain##_ca(x, y, text, colour, attr);                                            \
+#define TEXT_FAMILY(plain, formatted, render)                                                             \
+    void hg_##plain(int x, int y, const char *text) { positioned<PLAIN, render>(0, 0, x, y, text); }      \
+    void hg_##plain##_here(const char *text) { render(screen.pen_x, screen.pen_y, text_or_empty(text)); } \
+    void hg_##plain##_c(int x, int y, const char *text, int colour) {                                     \
+        positioned<COLOUR, render>(colour, 0, x, y, text);                                                \
+    }                                                                                                     \
+    void hg_##plain##_a(int x, int y, const char *text, int attr) {                                       \
+        positioned<ATTR, render>(0, attr, x, y, text);                                                    \
+    }                                                                                                     \
+    void hg_##plain##_ca(int x, int y, const char *text, int colour, int attr) {                          \
+        positioned<COLOUR | ATTR, render>(colour, attr, x, y, text);                                      \
+    }                                                                                                     \
+    void hg_##formatted(int x, int y, const char *format, ...) {                                          \
+        FORMAT_INTO(text, format);                                                                        \
+        hg_##plain(x, y, text);                                                                           \
+    }                                                                                                     \
+    void hg_##formatted##_c(int x, int y, int colour, const char *format, ...) {                          \
+        FORMAT_INTO(text, format);                                                                        \
+        hg_##plain##_c(x, y, text, colour);                                                               \
+    }                                                                                                     \
+    void hg_##formatted##_a(int x, int y, int attr, const char *format, ...) {                            \
+        FORMAT_INTO(text, format);                                                                        \
+        hg_##plain##_a(x, y, text, attr);                                                                 \
+    }                                                                                                     \
+    void hg_##formatted##_ca(int x, int y, int colour, int attr, const char *format, ...) {               \
+        FORMAT_INTO(text, format);                                                                        \
+        hg_##plain##_ca(x, y, text, colour, attr);                                                        \
     }
-#define BIG_TEXT_FAMILY(plain, render)                                                        \
-    void hg_##plain(int x, int y, const char *text, int mode) {                               \
-        positioned<PLAIN, render>(0, 0, x, y, text, mode);                                    \
-    }                                                                                         \
-    void hg_##plain##_here(const char *text, int mode) {                                      \
-        render(screen.pen_x, screen.pen_y, text_or_empty(text), mode);                        \
-    }                                                                                         \
-    void hg_##plain##_c(int x, int y, const char *text, int colour, int mode) {               \
-        positioned<COLOUR, render>(colour, 0, x, y, text, mode);                              \
-    }                                                                                         \
-    void hg_##plain##_a(int x, int y, const char *text, int attr, int mode) {                 \
-        positioned<ATTR, render>(0, attr, x, y, text, mode);                                  \
-    }                                                                                         \
-    void hg_##plain##_ca(int x, int y, const char *text, int colour, int attr, int mode) {    \
-        positioned<COLOUR | ATTR, render>(colour, attr, x, y, text, mode);                    \
+#define BIG_TEXT_FAMILY(plain, render)                                                     \
+    void hg_##plain(int x, int y, const char *text, int mode) {                            \
+        positioned<PLAIN, render>(0, 0, x, y, text, mode);                                 \
+    }                                                                                      \
+    void hg_##plain##_here(const char *text, int mode) {                                   \
+        render(screen.pen_x, screen.pen_y, text_or_empty(text), mode);                     \
+    }                                                                                      \
+    void hg_##plain##_c(int x, int y, const char *text, int colour, int mode) {            \
+        positioned<COLOUR, render>(colour, 0, x, y, text, mode);                           \
+    }                                                                                      \
+    void hg_##plain##_a(int x, int y, const char *text, int attr, int mode) {              \
+        positioned<ATTR, render>(0, attr, x, y, text, mode);                               \
+    }                                                                                      \
+    void hg_##plain##_ca(int x, int y, const char *text, int colour, int attr, int mode) { \
+        positioned<COLOUR | ATTR, render>(colour, attr, x, y, text, mode);                 \
     }
 #include "hgl/text/families.inc"
 #undef TEXT_FAMILY

@@ -31,12 +31,14 @@ struct Rows {
     void read(int64_t y, uint8_t *dst, int64_t n) const {
         int64_t offset = page_offset(x0, y);
         Span s = mapped_span(offset, n);
-        if (!s.empty()) std::memcpy(dst + (s.begin - offset), screen.frame_buffer + s.begin, size_t(s.size()));
+        if (!s.empty())
+            std::memcpy(dst + (s.begin - offset), screen.frame_buffer + s.begin, size_t(s.size()));
     }
     void copy(int64_t y, int64_t at, const uint8_t *src, int64_t n) const {
         int64_t offset = page_offset(x0 + at, y);
         Span s = mapped_span(offset, n);
-        if (!s.empty()) std::memcpy(screen.frame_buffer + s.begin, src + (s.begin - offset), size_t(s.size()));
+        if (!s.empty())
+            std::memcpy(screen.frame_buffer + s.begin, src + (s.begin - offset), size_t(s.size()));
     }
     void fill(int64_t y, int64_t at, uint8_t colour, int64_t n) const {
         Span s = mapped_span(page_offset(x0 + at, y), n);
@@ -94,12 +96,16 @@ void scroll(Range cols, Range rows, int steps, int direction, uint8_t fill) {
             const uint8_t *row = image + i * w;
             switch (direction) {
             case HG_KEY_UP:
-                if (i < r - k) out.copy(y, 0, row + k * w, w);
-                else out.fill(y, 0, fill, w);
+                if (i < r - k)
+                    out.copy(y, 0, row + k * w, w);
+                else
+                    out.fill(y, 0, fill, w);
                 break;
             case HG_KEY_DOWN:
-                if (i >= k) out.copy(y, 0, row - k * w, w);
-                else out.fill(y, 0, fill, w);
+                if (i >= k)
+                    out.copy(y, 0, row - k * w, w);
+                else
+                    out.fill(y, 0, fill, w);
                 break;
             case HG_KEY_LEFT:
                 out.copy(y, 0, row + k, w - k);
@@ -109,9 +115,7 @@ void scroll(Range cols, Range rows, int steps, int direction, uint8_t fill) {
                 out.fill(y, 0, fill, k);
                 out.copy(y, k, row, w - k);
                 break;
-            default:
-                out.copy(y, 0, row, w);
-                break;
+            default: out.copy(y, 0, row, w); break;
             }
         }
     }
@@ -132,6 +136,5 @@ void hg_scroll_screen(int x1, int y1, int x2, int y2, int steps, int direction) 
 void hg_scroll_viewport(int x1, int y1, int x2, int y2, int steps, int direction) {
     const int64_t left = screen.viewport_left, top = screen.viewport_top;
     scroll(intersect({left + x1, left + x2}, viewport_columns()),
-           intersect({top + y1, top + y2}, viewport_rows()), steps, direction,
-           uint8_t(screen.viewport_fill));
+           intersect({top + y1, top + y2}, viewport_rows()), steps, direction, uint8_t(screen.viewport_fill));
 }

@@ -65,8 +65,8 @@ void draw_title(const hg_window &w) {
 
     if (!w.close_box) return;
     if (screen.ui_text16) {
-        hg_bevel_box(1, clamped(L + 7), clamped(T + 7), clamped(L + 23), clamped(T + h), 1,
-                     CLOSE_BOX_FILL, w.bevel_colour);
+        hg_bevel_box(1, clamped(L + 7), clamped(T + 7), clamped(L + 23), clamped(T + h), 1, CLOSE_BOX_FILL,
+                     w.bevel_colour);
         hg_bevel_box(1, clamped(L + 10), clamped(T + 10), clamped(L + 20), clamped(T + h - 3), 1,
                      CLOSE_BOX_FILL, 0);
     } else {
@@ -102,9 +102,9 @@ void fill_body(int x, int y, int w, int h, const int (&panel)[4]) {
 
 using namespace hgl;
 
-hg_window *hg_define_window(const char *title, int left, int top, int right, int bottom,
-                            int title_height, int title_colour, int bevel_colour, int background,
-                            int border, int close_box, int save_background, hg_window *record) {
+hg_window *hg_define_window(const char *title, int left, int top, int right, int bottom, int title_height,
+                            int title_colour, int bevel_colour, int background, int border, int close_box,
+                            int save_background, hg_window *record) {
     record->title = title;
     record->left = left;
     record->top = top;
@@ -165,8 +165,8 @@ void hg_close_window(hg_window *record) {
         // Through the slot, so that in transparent mode the saved colour-0
         // pixels leave what is on the page now.
         if (screen.screen_put)
-            screen.screen_put(w.left, w.top, clamped(int64_t(w.right) + 1),
-                              clamped(int64_t(w.bottom) + 1), w.saved);
+            screen.screen_put(w.left, w.top, clamped(int64_t(w.right) + 1), clamped(int64_t(w.bottom) + 1),
+                              w.saved);
         std::free(w.saved);
         w.saved = nullptr;
     }
@@ -192,9 +192,9 @@ void hg_set_viewport(int left, int top, int right, int bottom) {
 int hg_push_viewport(int left, int top, int right, int bottom) {
     ViewportStack &s = viewport_stack;
     if (s.depth == VIEWPORT_STACK_DEPTH) return 0;
-    s.entries[s.depth++] = {screen.viewport_left, screen.viewport_top, screen.viewport_right,
-                            screen.viewport_bottom, screen.viewport_fill, screen.pen_x, screen.pen_y,
-                            nullptr};
+    s.entries[s.depth++] = {
+        screen.viewport_left, screen.viewport_top, screen.viewport_right, screen.viewport_bottom,
+        screen.viewport_fill, screen.pen_x,        screen.pen_y,          nullptr};
     hg_set_viewport(left, top, right, bottom);
     return 1;
 }
@@ -211,8 +211,8 @@ int hg_pop_viewport(void) {
 }
 
 void hg_clear_viewport(int colour) {
-    hg_fill_area(screen.viewport_left, screen.viewport_top, screen.viewport_right,
-                 screen.viewport_bottom, colour);
+    hg_fill_area(screen.viewport_left, screen.viewport_top, screen.viewport_right, screen.viewport_bottom,
+                 colour);
 }
 
 int hg_viewport_max_x(void) { return clamped(int64_t(screen.viewport_right) - screen.viewport_left); }

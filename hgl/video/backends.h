@@ -68,7 +68,8 @@ void put_block_in_viewport_transparent(int x1, int y1, int x2, int y2, const uin
 // The visible part of a block whose top-left pixel sits at page (x1, y1)
 // and whose rows are `width` bytes, copied in (opaque: every byte;
 // transparent: every byte but 0) and cut at the end of the mapping.
-void put_visible(const Visible &v, int64_t x1, int64_t y1, int64_t width, const uint8_t *block, bool transparent);
+void put_visible(const Visible &v, int64_t x1, int64_t y1, int64_t width, const uint8_t *block,
+                 bool transparent);
 
 // ---- Glyph puts -------------------------------------------------------------
 
@@ -85,7 +86,8 @@ extern uint8_t pixel_block[PIXEL_BLOCK_SIZE];
 void put_glyph_opaque(int x, int y, int width, int rows, const uint8_t *bits, GlyphRows layout);
 void put_glyph_transparent(int x, int y, int width, int rows, const uint8_t *bits, GlyphRows layout);
 void put_glyph_in_viewport_opaque(int x, int y, int width, int rows, const uint8_t *bits, GlyphRows layout);
-void put_glyph_in_viewport_transparent(int x, int y, int width, int rows, const uint8_t *bits, GlyphRows layout);
+void put_glyph_in_viewport_transparent(int x, int y, int width, int rows, const uint8_t *bits,
+                                       GlyphRows layout);
 
 // The reference glyph put, the pipeline as written: fill the pixel block
 // with the background (0 in transparent mode), write the ink a pixel at a
@@ -93,7 +95,8 @@ void put_glyph_in_viewport_transparent(int x, int y, int width, int rows, const 
 // caller's own goes with these (install_block_slots), so that every glyph
 // reaches it as a pixel block.
 void put_glyph_reference(int x, int y, int width, int rows, const uint8_t *bits, GlyphRows layout);
-void put_glyph_reference_in_viewport(int x, int y, int width, int rows, const uint8_t *bits, GlyphRows layout);
+void put_glyph_reference_in_viewport(int x, int y, int width, int rows, const uint8_t *bits,
+                                     GlyphRows layout);
 
 // Fills the four slots with the opaque or the transparent backend.
 void install_backends(bool transparent);
@@ -131,8 +134,8 @@ inline void put_glyph12_in_viewport(int x, int y, int width, int rows, const uin
 // `rows` rows, `row_bytes` bytes each, written as `fg` into out (rows
 // `stride` bytes apart); only the first `pixels` pixels of a row are taken,
 // and out keeps its other bytes.
-void expand_glyph_reference(const uint8_t *bits, int row_bytes, int pixels, int rows,
-                            uint8_t fg, uint8_t *out, int stride);
+void expand_glyph_reference(const uint8_t *bits, int row_bytes, int pixels, int rows, uint8_t fg,
+                            uint8_t *out, int stride);
 
 // The saved-area stack: how deep it may go.
 constexpr int SAVE_STACK_DEPTH = 50;

@@ -78,7 +78,8 @@ struct Box {
     Span reach() const {
         const Closed c = columns(), r = lines();
         const int64_t s = screen.line_stride;
-        const int64_t lo = page_offset(c.lo, s < 0 ? r.hi : r.lo), hi = page_offset(c.hi, s < 0 ? r.lo : r.hi) + 1;
+        const int64_t lo = page_offset(c.lo, s < 0 ? r.hi : r.lo),
+                      hi = page_offset(c.hi, s < 0 ? r.lo : r.hi) + 1;
         const int64_t size = mapped_size();
         return {lo > 0 ? lo : 0, hi < size ? hi : size};
     }
@@ -120,7 +121,7 @@ struct Box {
             }
             const int64_t m = s < 0 ? -s : s, sign = s < 0 ? -1 : 1;
             const int64_t i0 = floor_mod(-dir * z, m), y0 = (z + dir * i0) / s - oy;  // row at t = 0
-            const int64_t step = dir * sign;  // the row's move per t
+            const int64_t step = dir * sign;                                          // the row's move per t
             // y1 + i0 + t m <= y0 + t step and y0 + t step <= y2 - i0 - t m
             Closed t = meet(at_most(m - step, y0 - y1 - i0), at_most(m + step, y2 - i0 - y0));
             t = meet(t, meet({0, FAR}, at_most(m, rings - 1 - i0)));

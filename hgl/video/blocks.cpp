@@ -61,22 +61,26 @@ void each_row(const Visible &v, int64_t x1, int64_t y1, int64_t width, Row row) 
     for (int64_t r = v.rows.lo; r < v.rows.hi; ++r, src += width) {
         const int64_t offset = page_offset(v.cols.lo, r);
         const Span span = mapped_span(offset, n);
-        if (!span.empty()) row(screen.frame_buffer + span.begin, src + (span.begin - offset), size_t(span.size()));
+        if (!span.empty())
+            row(screen.frame_buffer + span.begin, src + (span.begin - offset), size_t(span.size()));
     }
 }
 
 template <bool Viewport, bool Transparent>
 void put_block(int x1, int y1, int x2, int y2, const uint8_t *block) {
     int64_t left = x1, top = y1, right = x2, bottom = y2;
-    if (Viewport) left += screen.viewport_left, right += screen.viewport_left, top += screen.viewport_top,
-                  bottom += screen.viewport_top;
-    const Visible v = Viewport ? clip_viewport(left, top, right, bottom) : clip_page(left, top, right, bottom);
+    if (Viewport)
+        left += screen.viewport_left, right += screen.viewport_left, top += screen.viewport_top,
+            bottom += screen.viewport_top;
+    const Visible v =
+        Viewport ? clip_viewport(left, top, right, bottom) : clip_page(left, top, right, bottom);
     put_visible(v, left, top, right - left, block, Transparent);
 }
 
 }  // namespace
 
-void put_visible(const Visible &v, int64_t x1, int64_t y1, int64_t width, const uint8_t *block, bool transparent) {
+void put_visible(const Visible &v, int64_t x1, int64_t y1, int64_t width, const uint8_t *block,
+                 bool transparent) {
     each_row(v, x1, y1, width,
              [&](uint8_t *fb, int64_t at, size_t n) { copy_row(fb, block + at, n, transparent); });
 }

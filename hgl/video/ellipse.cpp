@@ -176,11 +176,13 @@ void hg_fill_ellipse(int xc, int yc, int a, int b, int colour) {
         uint8_t *const fb = screen.frame_buffer;
         const int64_t page = page_offset(0, 0), s = screen.line_stride, width = screen.screen_width;
         filled(xc, yc, a, b, last_row, [=](int64_t col, int64_t row, int64_t len) {
-            if (row >= 0 && row <= last_row) fill_bytes(fb + (page + row * s + col), std::min(len, width - col), c);
+            if (row >= 0 && row <= last_row)
+                fill_bytes(fb + (page + row * s + col), std::min(len, width - col), c);
         });
         return;
     }
-    filled(xc, yc, a, b, last_row, [c](int64_t col, int64_t row, int64_t len) { page_span(col, row, len, c); });
+    filled(xc, yc, a, b, last_row,
+           [c](int64_t col, int64_t row, int64_t len) { page_span(col, row, len, c); });
 }
 
 void hg_wfill_ellipse(int xc, int yc, int a, int b, int colour) {

@@ -27,8 +27,8 @@ namespace hgl {
 
 uint8_t pixel_block[PIXEL_BLOCK_SIZE];
 
-void expand_glyph_reference(const uint8_t *bits, int row_bytes, int pixels, int rows,
-                            uint8_t fg, uint8_t *out, int stride) {
+void expand_glyph_reference(const uint8_t *bits, int row_bytes, int pixels, int rows, uint8_t fg,
+                            uint8_t *out, int stride) {
     for (int r = 0; r < rows; ++r)
         for (int k = 0; k < row_bytes; ++k) {
             uint8_t b = bits[r * row_bytes + k];
@@ -59,14 +59,17 @@ constexpr Layout layout_of(GlyphRows rows, int width) {
 }
 
 // Nothing is drawn for an empty cell or one larger than the pixel block.
-bool fits_block(int width, int rows) { return width > 0 && rows > 0 && int64_t(width) * rows <= PIXEL_BLOCK_SIZE; }
+bool fits_block(int width, int rows) {
+    return width > 0 && rows > 0 && int64_t(width) * rows <= PIXEL_BLOCK_SIZE;
+}
 
 uint8_t paper_colour() { return uint8_t(screen.transparent_mode ? 0 : screen.bg_colour); }
 
 void reference(PutBlock slot, int x, int y, int width, int rows, const uint8_t *bits, GlyphRows layout) {
     if (!fits_block(width, rows)) return;
     const Layout l = layout_of(layout, width);
-    std::memset(pixel_block, paper_colour(), size_t(std::min(std::max(l.fill, width * rows), PIXEL_BLOCK_SIZE)));
+    std::memset(pixel_block, paper_colour(),
+                size_t(std::min(std::max(l.fill, width * rows), PIXEL_BLOCK_SIZE)));
     expand_glyph_reference(bits, l.row_bytes, l.ink, rows, uint8_t(screen.fg_colour), pixel_block, width);
     if (slot) slot(x, y, int(int64_t(x) + width), int(int64_t(y) + rows), pixel_block);
 }
@@ -173,7 +176,8 @@ template <Write How, int Whole, bool Half>
             if (!(bits[k] | bits[k + 1])) continue;  // no ink: nothing to write
             auto *dst = reinterpret_cast<__m128i *>(row + 8 * k);
             const __m128i m = pair(spread.mask, bits[k], bits[k + 1]);
-            _mm_storeu_si128(dst, _mm_or_si128(_mm_andnot_si128(m, _mm_loadu_si128(dst)), _mm_and_si128(m, ink)));
+            _mm_storeu_si128(dst,
+                             _mm_or_si128(_mm_andnot_si128(m, _mm_loadu_si128(dst)), _mm_and_si128(m, ink)));
         }
     }
 #endif
@@ -187,7 +191,8 @@ template <Write How, int Whole, bool Half>
 // anything, and a pen read back from memory after every store would
 // double the loads.
 template <Write How, int Whole, bool Half, int Rows>
-void put_rows(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, const uint64_t *table, uint64_t ink) {
+void put_rows(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, const uint64_t *table,
+              uint64_t ink) {
     constexpr int ROW_BYTES = Whole + (Half ? 1 : 0);
     // The masked write draws the background (never 0 on that path) and the
     // ink where it is not 0.
@@ -203,7 +208,8 @@ void put_rows(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, const
 }
 
 template <Write How, int Whole, bool Half>
-void put_rows_as(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, const uint64_t *table, uint64_t ink) {
+void put_rows_as(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, const uint64_t *table,
+                 uint64_t ink) {
     if (rows == 16)
         put_rows<How, Whole, Half, 16>(row, stride, bits, rows, table, ink);
     else if (rows == 24)
@@ -274,12 +280,24 @@ template <bool Viewport, bool Transparent, int Whole, bool Half>
 template <bool Viewport, bool Transparent>
 void put_glyph(int x, int y, int width, int rows, const uint8_t *bits, GlyphRows layout) {
     switch (width) {
-    case 8: if (layout == GlyphRows::Packed) return put_cell<Viewport, Transparent, 1, false>(x, y, rows, bits); break;
-    case 12: if (layout != GlyphRows::Sixteen) return put_cell<Viewport, Transparent, 1, true>(x, y, rows, bits); break;
-    case 16: if (layout != GlyphRows::Twelve) return put_cell<Viewport, Transparent, 2, false>(x, y, rows, bits); break;
-    case 24: if (layout == GlyphRows::Packed) return put_cell<Viewport, Transparent, 3, false>(x, y, rows, bits); break;
-    case 32: if (layout == GlyphRows::Packed) return put_cell<Viewport, Transparent, 4, false>(x, y, rows, bits); break;
-    case 48: if (layout == GlyphRows::Packed) return put_cell<Viewport, Transparent, 6, false>(x, y, rows, bits); break;
+    case 8:
+        if (layout == GlyphRows::Packed) return put_cell<Viewport, Transparent, 1, false>(x, y, rows, bits);
+        break;
+    case 12:
+        if (layout != GlyphRows::Sixteen) return put_cell<Viewport, Transparent, 1, true>(x, y, rows, bits);
+        break;
+    case 16:
+        if (layout != GlyphRows::Twelve) return put_cell<Viewport, Transparent, 2, false>(x, y, rows, bits);
+        break;
+    case 24:
+        if (layout == GlyphRows::Packed) return put_cell<Viewport, Transparent, 3, false>(x, y, rows, bits);
+        break;
+    case 32:
+        if (layout == GlyphRows::Packed) return put_cell<Viewport, Transparent, 4, false>(x, y, rows, bits);
+        break;
+    case 48:
+        if (layout == GlyphRows::Packed) return put_cell<Viewport, Transparent, 6, false>(x, y, rows, bits);
+        break;
     default: break;
     }
     reference(Viewport ? screen.viewport_put : screen.screen_put, x, y, width, rows, bits, layout);
@@ -296,14 +314,16 @@ void put_glyph_transparent(int x, int y, int width, int rows, const uint8_t *bit
 void put_glyph_in_viewport_opaque(int x, int y, int width, int rows, const uint8_t *bits, GlyphRows layout) {
     put_glyph<true, false>(x, y, width, rows, bits, layout);
 }
-void put_glyph_in_viewport_transparent(int x, int y, int width, int rows, const uint8_t *bits, GlyphRows layout) {
+void put_glyph_in_viewport_transparent(int x, int y, int width, int rows, const uint8_t *bits,
+                                       GlyphRows layout) {
     put_glyph<true, true>(x, y, width, rows, bits, layout);
 }
 
 void put_glyph_reference(int x, int y, int width, int rows, const uint8_t *bits, GlyphRows layout) {
     reference(screen.screen_put, x, y, width, rows, bits, layout);
 }
-void put_glyph_reference_in_viewport(int x, int y, int width, int rows, const uint8_t *bits, GlyphRows layout) {
+void put_glyph_reference_in_viewport(int x, int y, int width, int rows, const uint8_t *bits,
+                                     GlyphRows layout) {
     reference(screen.viewport_put, x, y, width, rows, bits, layout);
 }
 

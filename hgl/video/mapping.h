@@ -32,9 +32,7 @@ struct Range {
     int64_t size() const { return empty() ? 0 : hi - lo; }
 };
 
-constexpr Range intersect(Range a, Range b) {
-    return {a.lo > b.lo ? a.lo : b.lo, a.hi < b.hi ? a.hi : b.hi};
-}
+constexpr Range intersect(Range a, Range b) { return {a.lo > b.lo ? a.lo : b.lo, a.hi < b.hi ? a.hi : b.hi}; }
 
 // The page's columns and rows, and the viewport's, in page coordinates.
 inline Range page_columns() { return {0, screen.screen_width}; }

@@ -68,11 +68,9 @@ void hg_wait_retrace(void) {
     // polls than a frame takes even where port reads are cheapest, so a
     // retrace that does come is never missed.
     long polls = RETRACE_POLL_LIMIT;
-    while ((port_in(INPUT_STATUS_1) & STATUS_BLANKED) && --polls > 0) {
-    }
+    while ((port_in(INPUT_STATUS_1) & STATUS_BLANKED) && --polls > 0) {}
     polls = RETRACE_POLL_LIMIT;
-    while (!(port_in(INPUT_STATUS_1) & STATUS_VERTICAL_RETRACE) && --polls > 0) {
-    }
+    while (!(port_in(INPUT_STATUS_1) & STATUS_VERTICAL_RETRACE) && --polls > 0) {}
 }
 
 void hg_set_palette(const uint8_t *palette) {
@@ -132,8 +130,7 @@ void hg_palette_grey(const uint8_t *source, uint8_t *destination) {
     }
 }
 
-void hg_palette_scale(const uint8_t *source, uint8_t *destination, int red, int green,
-                      int blue) {
+void hg_palette_scale(const uint8_t *source, uint8_t *destination, int red, int green, int blue) {
     // In 64 bits: a component times any int percentage fits there, where
     // in an int it would overflow; the byte kept is the same either way.
     for (int e = 0; e < PALETTE_BYTES; e += 3) {

@@ -170,8 +170,8 @@ int64_t calendar_time() {
     using namespace std::chrono;
     year_month_day ymd{year{date.year}, month{date.month}, day{date.day}};
     if (!ymd.ok() || after.hour > 23 || after.minute > 59 || after.second > 59) return 0;
-    return int64_t(sys_days{ymd}.time_since_epoch().count()) * 86400 + after.hour * 3600 +
-           after.minute * 60 + after.second;
+    return int64_t(sys_days{ymd}.time_since_epoch().count()) * 86400 + after.hour * 3600 + after.minute * 60 +
+           after.second;
 }
 
 std::FILE *open_file(const char *dos_path) {

@@ -78,13 +78,13 @@ uint8_t port_in(uint16_t port);
 void port_out(uint16_t port, uint8_t value);
 
 // Keyboard and clock.
-uint16_t bios_read_key();            // int 16h 00h: AH scan, AL character
+uint16_t bios_read_key();              // int 16h 00h: AH scan, AL character
 bool bios_key_waiting(uint16_t *key);  // int 16h 01h: false (ZF) when none
-uint8_t bios_shift_flags();          // int 16h 02h
-int key_pressed();                   // BDA head/tail, then int 16h 11h
-int wait_key();                      // int 21h 07h (08h in the second edition)
-uint32_t bios_ticks();               // int 1Ah 00h: CX:DX
-void wait_ms(unsigned long ms);      // int 15h 86h in pieces of <= 4000 ms
+uint8_t bios_shift_flags();            // int 16h 02h
+int key_pressed();                     // BDA head/tail, then int 16h 11h
+int wait_key();                        // int 21h 07h (08h in the second edition)
+uint32_t bios_ticks();                 // int 1Ah 00h: CX:DX
+void wait_ms(unsigned long ms);        // int 15h 86h in pieces of <= 4000 ms
 
 // DOS's calendar (int 21h 2Ah and 2Ch).
 struct DosDate {

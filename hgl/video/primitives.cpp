@@ -61,7 +61,9 @@ void hg_hline(int x, int y, int length, int colour) { hline(x, y, length, low_by
 
 void hg_vline(int x, int y, int length, int colour) { vline(x, y, length, low_byte(colour)); }
 
-void hg_line(int x1, int y1, int x2, int y2, int colour) { draw_line(x1, y1, x2, y2, false, low_byte(colour)); }
+void hg_line(int x1, int y1, int x2, int y2, int colour) {
+    draw_line(x1, y1, x2, y2, false, low_byte(colour));
+}
 
 void hg_rect(int x1, int y1, int x2, int y2, int colour) {
 #if HGL_EDITION == 2
@@ -109,16 +111,11 @@ void hg_bevel_box(int kind, int x1, int y1, int x2, int y2, int depth, int fill,
     uint8_t light = low_byte(bevel_colours), dark = low_byte(bevel_colours >> 8);
     hg_fill_area(x1, y1, x2, y2, fill);
     switch (kind) {
-    case 0:
-        ring(x1, y1, x2, y2, light, light);
-        break;
-    case 1:
-        bevel_rings(x1, y1, x2, y2, depth, light, dark);
-        break;
+    case 0: ring(x1, y1, x2, y2, light, light); break;
+    case 1: bevel_rings(x1, y1, x2, y2, depth, light, dark); break;
     case 2:
         ring(x1, y1, x2, y2, light, dark);
-        ring(int64_t(x1) + depth, int64_t(y1) + depth, int64_t(x2) - depth, int64_t(y2) - depth,
-             dark, light);
+        ring(int64_t(x1) + depth, int64_t(y1) + depth, int64_t(x2) - depth, int64_t(y2) - depth, dark, light);
         break;
     }
 }
@@ -131,7 +128,9 @@ void hg_whline(int x, int y, int length, int colour) { whline(x, y, length, low_
 
 void hg_wvline(int x, int y, int length, int colour) { wvline(x, y, length, low_byte(colour)); }
 
-void hg_wline(int x1, int y1, int x2, int y2, int colour) { draw_line(x1, y1, x2, y2, true, low_byte(colour)); }
+void hg_wline(int x1, int y1, int x2, int y2, int colour) {
+    draw_line(x1, y1, x2, y2, true, low_byte(colour));
+}
 
 void hg_wrect(int x1, int y1, int x2, int y2, int colour) {
     uint8_t c = low_byte(colour);

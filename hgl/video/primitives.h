@@ -92,7 +92,9 @@ void wplot(int64_t x, int64_t y, uint8_t colour);
 // Horizontal and vertical spans with the primitives' length rules (the
 // page hline draws length pixels, the page vline length + 1, the window
 // vline nothing for length 0).
-inline void hline(int64_t x, int64_t y, int64_t length, uint8_t colour) { fill_rows(x, y, length, 1, colour); }
+inline void hline(int64_t x, int64_t y, int64_t length, uint8_t colour) {
+    fill_rows(x, y, length, 1, colour);
+}
 inline void vline(int64_t x, int64_t y, int64_t length, uint8_t colour) {
     if (length >= 0) fill_rows(x, y, 1, length + 1, colour);
 }

@@ -30,7 +30,8 @@ void fill_rows_tall(int64_t x, int64_t y, int64_t width, int64_t rows, uint8_t c
     // run of bytes (a whole page, or a hostile width), filled at once.
     if (width >= (s < 0 ? -s : s)) {
         const int64_t last = m.offset + (m.hi - 1 - m.lo) * s;
-        const int64_t lo = m.offset < last ? m.offset : last, hi = (m.offset < last ? last : m.offset) + width;
+        const int64_t lo = m.offset < last ? m.offset : last,
+                      hi = (m.offset < last ? last : m.offset) + width;
         const Span span = mapped_span(lo, hi - lo);
         if (!span.empty()) fill_bytes(fb + span.begin, span.size(), colour);
         return;

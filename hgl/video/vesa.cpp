@@ -121,7 +121,7 @@ int find_and_set_mode(int width, int height) {
             int16_t(word_at(mode_info, 0x14)) != height)
             continue;
 
-        // The first match decides: a failure from here on ends the search.
+            // The first match decides: a failure from here on ends the search.
 #if HGL_EDITION == 2
         if (set_mode_linear(mode) != 0) return -3;
         uint8_t *frame_buffer = map_frame_buffer();

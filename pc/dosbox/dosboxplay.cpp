@@ -157,7 +157,8 @@ bool shot_png(const std::string &state, const std::string &png, std::string *why
         return false;
     }
     int width = int(le(state, 6, 2)), height = int(le(state, 8, 2)), bits = int(le(state, 10, 2));
-    uint16_t line = uint16_t(le(state, 12, 2)), x = uint16_t(le(state, 14, 2)), y = uint16_t(le(state, 16, 2));
+    uint16_t line = uint16_t(le(state, 12, 2)), x = uint16_t(le(state, 14, 2)),
+             y = uint16_t(le(state, 16, 2));
     uint32_t from = le(state, 20, 4), bytes = le(state, 24, 4);
     if (width == 0) {
         *why = "a shot in text mode is not taken in DOSBox";
@@ -250,7 +251,8 @@ int main(int argc, char **argv) {
     if (argc == 4 && std::strcmp(argv[1], "prepare") == 0) return prepare(argv[2], argv[3]);
     char *end = nullptr;
     long status = argc == 4 ? std::strtol(argv[3], &end, 10) : 0;
-    if (argc == 4 && std::strcmp(argv[1], "finish") == 0 && *argv[3] && !*end) return finish(argv[2], int(status));
+    if (argc == 4 && std::strcmp(argv[1], "finish") == 0 && *argv[3] && !*end)
+        return finish(argv[2], int(status));
     std::fprintf(stderr,
                  "usage: dosboxplay prepare SCRIPT DIR\n"
                  "       dosboxplay finish DIR STATUS\n");

@@ -43,6 +43,7 @@ struct AttributeBit {
     uint16_t bit;
     const char *name;
 };
+// clang-format off
 constexpr AttributeBit ATTRIBUTE_BITS[] = {
     {0x01, "supported"},  // by the hardware as configured
     {0x04, "tty"},        // the BIOS writes text in it
@@ -52,11 +53,14 @@ constexpr AttributeBit ATTRIBUTE_BITS[] = {
     {0x40, "no-window"},  // no banked window at A0000h
     {0x80, "lfb"},        // linear frame buffer
 };
+// clang-format on
 constexpr uint16_t ATTR_SUPPORTED = 0x01, ATTR_LFB = 0x80;
 
+// clang-format off
 constexpr const char *MEMORY_MODELS[] = {
     "text", "CGA", "Hercules", "planar", "packed pixel", "non-chain 4", "direct colour", "YUV",
 };
+// clang-format on
 constexpr uint8_t MODEL_PACKED_PIXEL = 4;
 
 constexpr int MAX_MODES = 512;
@@ -129,10 +133,9 @@ int read_mode_list(const Block &info, uint16_t *modes) {
 void print_mode(uint16_t mode, const Block &mi) {
     uint16_t attributes = mi.u16(MI_ATTRIBUTES);
     uint8_t model = mi.bytes[MI_MODEL];
-    hgl::console_printf("  0x%03X %4u x %4u %2u bpp  %-13s %u plane%s  0x%04X", mode,
-                        mi.u16(MI_WIDTH), mi.u16(MI_HEIGHT), mi.bytes[MI_BPP],
-                        model < sizeof MEMORY_MODELS / sizeof *MEMORY_MODELS ? MEMORY_MODELS[model]
-                                                                             : "other",
+    hgl::console_printf("  0x%03X %4u x %4u %2u bpp  %-13s %u plane%s  0x%04X", mode, mi.u16(MI_WIDTH),
+                        mi.u16(MI_HEIGHT), mi.bytes[MI_BPP],
+                        model < sizeof MEMORY_MODELS / sizeof *MEMORY_MODELS ? MEMORY_MODELS[model] : "other",
                         mi.bytes[MI_PLANES], mi.bytes[MI_PLANES] == 1 ? " " : "s", attributes);
     for (const AttributeBit &a : ATTRIBUTE_BITS)
         if (attributes & a.bit) hgl::console_printf(" %s", a.name);
@@ -166,8 +169,8 @@ int program() {
         return 1;
     }
     uint16_t version = info.u16(VI_VERSION);
-    hgl::console_printf("VESA BIOS Extension %u.%u, %u KB of video memory\n", version >> 8,
-                        version & 0xFF, unsigned(info.u16(VI_TOTAL_MEMORY)) * 64);
+    hgl::console_printf("VESA BIOS Extension %u.%u, %u KB of video memory\n", version >> 8, version & 0xFF,
+                        unsigned(info.u16(VI_TOTAL_MEMORY)) * 64);
     print_low_string("OEM", info.u32(VI_OEM_STRING));
     if (version >= 0x0200) {
         print_low_string("vendor", info.u32(VI_VENDOR));
@@ -205,8 +208,8 @@ int program() {
         hgl::console_printf("pcinfo: cannot map the frame buffer at 0x%08X\n", unsigned(phys));
         return 1;
     }
-    hgl::console_printf("Mode 0x%03X, frame buffer at 0x%08X: press a key to return.\n",
-                        unsigned(chosen), unsigned(phys));
+    hgl::console_printf("Mode 0x%03X, frame buffer at 0x%08X: press a key to return.\n", unsigned(chosen),
+                        unsigned(phys));
     RealModeRegs r{};
     hgl::set_lo16(r.ebx, uint16_t(chosen | SET_MODE_LFB));
     if (!vbe_call(0x4F02, r)) {
@@ -217,8 +220,7 @@ int program() {
 
     uint16_t key = hgl::bios_read_key();
     set_text_mode();
-    hgl::console_printf("Key: scan 0x%02X, character 0x%02X. Back in text mode.\n", key >> 8,
-                        key & 0xFF);
+    hgl::console_printf("Key: scan 0x%02X, character 0x%02X. Back in text mode.\n", key >> 8, key & 0xFF);
     return 0;
 }
 

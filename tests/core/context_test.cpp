@@ -18,7 +18,9 @@ struct Colours {
     bool operator==(const Colours &) const = default;
 };
 
-Colours colours() { return {screen.fg_colour, screen.bg_colour, screen.prev_fg_colour, screen.prev_bg_colour}; }
+Colours colours() {
+    return {screen.fg_colour, screen.bg_colour, screen.prev_fg_colour, screen.prev_bg_colour};
+}
 
 TEST(Colour, WordLayout) {
     hg_set_colour(0x970F);
@@ -34,16 +36,42 @@ TEST(Colour, OneLevelSave) {
         Colours want;
     } const cases[] = {
         {"set, set, restore: the colours before the second set",
-         [] { hg_set_colour(0x0102); hg_set_colour(0x0304); hg_restore_colour(); }, {2, 1, 2, 1}},
+         [] {
+             hg_set_colour(0x0102);
+             hg_set_colour(0x0304);
+             hg_restore_colour();
+         },
+         {2, 1, 2, 1}},
         {"a second restore changes nothing",
-         [] { hg_set_colour(0x0102); hg_set_colour(0x0304); hg_restore_colour(); hg_restore_colour(); }, {2, 1, 2, 1}},
+         [] {
+             hg_set_colour(0x0102);
+             hg_set_colour(0x0304);
+             hg_restore_colour();
+             hg_restore_colour();
+         },
+         {2, 1, 2, 1}},
         {"swap leaves the saved colours",
-         [] { hg_set_colour(0x0102); hg_set_colour(0x0304); hg_swap_colour(); }, {3, 4, 2, 1}},
+         [] {
+             hg_set_colour(0x0102);
+             hg_set_colour(0x0304);
+             hg_swap_colour();
+         },
+         {3, 4, 2, 1}},
         {"swap then restore: back to the last saved, not to before the swap",
-         [] { hg_set_colour(0x0102); hg_set_colour(0x0304); hg_swap_colour(); hg_restore_colour(); }, {2, 1, 2, 1}},
+         [] {
+             hg_set_colour(0x0102);
+             hg_set_colour(0x0304);
+             hg_swap_colour();
+             hg_restore_colour();
+         },
+         {2, 1, 2, 1}},
 #if HGL_EDITION == 1
         {"set_colours sets both levels",
-         [] { hg_set_colour(0x0102); hg_set_colours(5, 6); }, {5, 6, 5, 6}},
+         [] {
+             hg_set_colour(0x0102);
+             hg_set_colours(5, 6);
+         },
+         {5, 6, 5, 6}},
 #endif
     };
     for (const Case &c : cases) {

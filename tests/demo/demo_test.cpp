@@ -423,8 +423,7 @@ TEST_P(Pages, FlipThroughEveryPageOrNoticeThereIsOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(VideoMemory, Pages,
-                         ::testing::Values(PagesCase{4096, 13}, PagesCase{1024, 3},
-                                           PagesCase{512, 1}));
+                         ::testing::Values(PagesCase{4096, 13}, PagesCase{1024, 3}, PagesCase{512, 1}));
 
 // ---- I: the virtual screen ---------------------------------------------------
 

@@ -18,8 +18,8 @@ std::string colour(const uint8_t *p) {
 
 }  // namespace
 
-int compare_png_files(const std::string &got, const std::string &golden,
-                      const std::string &diff_png, std::string *message) {
+int compare_png_files(const std::string &got, const std::string &golden, const std::string &diff_png,
+                      std::string *message) {
     int w = 0, h = 0, gw = 0, gh = 0;
     std::vector<uint8_t> a, b;
     if (!pc::read_png(got, &w, &h, &a)) {
@@ -31,8 +31,8 @@ int compare_png_files(const std::string &got, const std::string &golden,
         return 2;
     }
     if (w != gw || h != gh) {
-        *message = got + " is " + std::to_string(w) + " x " + std::to_string(h) + ", " + golden +
-                   " " + std::to_string(gw) + " x " + std::to_string(gh);
+        *message = got + " is " + std::to_string(w) + " x " + std::to_string(h) + ", " + golden + " " +
+                   std::to_string(gw) + " x " + std::to_string(gh);
         return 2;
     }
     std::vector<uint8_t> diff(a.size());
@@ -41,8 +41,7 @@ int compare_png_files(const std::string &got, const std::string &golden,
     for (size_t i = 0; i < a.size(); i += 3) {
         bool same = a[i] == b[i] && a[i + 1] == b[i + 1] && a[i + 2] == b[i + 2];
         if (!same && count++ == 0) first = i;
-        for (int c = 0; c < 3; ++c)
-            diff[i + c] = same ? uint8_t(b[i + c] / 4) : (c == 1 ? 0 : 255);
+        for (int c = 0; c < 3; ++c) diff[i + c] = same ? uint8_t(b[i + c] / 4) : (c == 1 ? 0 : 255);
     }
     if (count == 0) return 0;
     size_t pixel = first / 3;

@@ -12,7 +12,7 @@ namespace hgl_test {
 // the difference picture is written to diff_png (the golden, dimmed, with
 // every differing pixel in magenta). 2 when a file cannot be read or the
 // sizes differ, with *message saying which.
-int compare_png_files(const std::string &got, const std::string &golden,
-                      const std::string &diff_png, std::string *message);
+int compare_png_files(const std::string &got, const std::string &golden, const std::string &diff_png,
+                      std::string *message);
 
 }  // namespace hgl_test

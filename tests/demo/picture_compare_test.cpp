@@ -44,14 +44,11 @@ TEST_F(PictureCompare, TheSamePixelsInOtherBytesAreTheSamePicture) {
     image.height = H;
     image.format = PNG_FORMAT_RGBA;
     image.flags = PNG_IMAGE_FLAG_FAST;
-    ASSERT_TRUE(png_image_write_to_file(&image, path("other.png").c_str(), 0, rgba.data(), 0,
-                                        nullptr));
+    ASSERT_TRUE(png_image_write_to_file(&image, path("other.png").c_str(), 0, rgba.data(), 0, nullptr));
     ASSERT_NE(fs::file_size(path("other.png")), fs::file_size(path("golden.png")));
 
     std::string message;
-    EXPECT_EQ(hgl_test::compare_png_files(path("other.png"), path("golden.png"), path("d.png"),
-                                          &message),
-              0)
+    EXPECT_EQ(hgl_test::compare_png_files(path("other.png"), path("golden.png"), path("d.png"), &message), 0)
         << message;
     EXPECT_FALSE(fs::exists(path("d.png")));
 }
@@ -64,9 +61,7 @@ TEST_F(PictureCompare, OneChangedPixelIsFoundAndShown) {
     ASSERT_TRUE(pc::write_png(path("got.png"), W, H, changed.data()));
 
     std::string message;
-    EXPECT_EQ(hgl_test::compare_png_files(path("got.png"), path("golden.png"), path("d.png"),
-                                          &message),
-              1);
+    EXPECT_EQ(hgl_test::compare_png_files(path("got.png"), path("golden.png"), path("d.png"), &message), 1);
     EXPECT_NE(message.find("1 pixel differs"), std::string::npos) << message;
     EXPECT_NE(message.find("the first at (12, 7): #123456"), std::string::npos) << message;
     EXPECT_NE(message.find(path("d.png")), std::string::npos) << message;
@@ -85,13 +80,9 @@ TEST_F(PictureCompare, OneChangedPixelIsFoundAndShown) {
 TEST_F(PictureCompare, AnotherSizeOrNoFileIsNoComparison) {
     ASSERT_TRUE(pc::write_png(path("small.png"), W, H - 1, rgb_.data()));
     std::string message;
-    EXPECT_EQ(hgl_test::compare_png_files(path("small.png"), path("golden.png"), path("d.png"),
-                                          &message),
-              2);
+    EXPECT_EQ(hgl_test::compare_png_files(path("small.png"), path("golden.png"), path("d.png"), &message), 2);
     EXPECT_NE(message.find("40 x 29"), std::string::npos) << message;
-    EXPECT_EQ(hgl_test::compare_png_files(path("none.png"), path("golden.png"), path("d.png"),
-                                          &message),
-              2);
+    EXPECT_EQ(hgl_test::compare_png_files(path("none.png"), path("golden.png"), path("d.png"), &message), 2);
     EXPECT_NE(message.find("cannot read"), std::string::npos) << message;
 }
 

@@ -60,8 +60,9 @@ inline std::vector<Keys> parse_script(const std::string &script) {
         if (closes) word.pop_back();
         if (opens) open = true;
         if (!open || opens) groups.emplace_back();
-        groups.back().push_back(word.rfind("byte:", 0) == 0 ? raw_byte(uint8_t(std::stoul(word.substr(5), nullptr, 16)))
-                                                            : key(word));
+        groups.back().push_back(word.rfind("byte:", 0) == 0
+                                    ? raw_byte(uint8_t(std::stoul(word.substr(5), nullptr, 16)))
+                                    : key(word));
         if (closes) open = false;
     }
     return groups;
@@ -71,8 +72,8 @@ inline std::vector<Keys> parse_script(const std::string &script) {
 struct Moment {
     std::string text;
     int cursor, length;
-    int cursor_width;                // 0 hidden
-    uint16_t composing;              // the syllable in progress, 0 for none
+    int cursor_width;    // 0 hidden
+    uint16_t composing;  // the syllable in progress, 0 for none
     std::array<uint8_t, 72> cursor_bitmap;
     hgl::SelectionWindow selection;  // of the UI size, while a window is open
     std::vector<uint16_t> list;      // the window's list then
@@ -83,8 +84,8 @@ class EditorTest : public MachineTest {
 protected:
     static constexpr int W = 640, H = 480;
     fixture::MemoryFonts fonts;
-    std::vector<Moment> moments;     // one before each group of keys, and one at the end
-    std::function<void()> on_wait;   // also called before each group
+    std::vector<Moment> moments;    // one before each group of keys, and one at the end
+    std::function<void()> on_wait;  // also called before each group
 
     void SetUp() override {
         MachineTest::SetUp();
@@ -198,8 +199,8 @@ protected:
         size_t i = 0;
         while (got[i] == want[i]) ++i;
         const int width = right - x;
-        return ::testing::AssertionFailure() << "the line differs from a direct draw first at (" << x + int(i) % width
-                                             << ", " << y + int(i) / width << ")";
+        return ::testing::AssertionFailure() << "the line differs from a direct draw first at ("
+                                             << x + int(i) % width << ", " << y + int(i) / width << ")";
     }
 
     // Whether the cursor of m showed, inverted as its first blink draws it,

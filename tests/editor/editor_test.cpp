@@ -19,10 +19,10 @@ class Editor : public test::EditorTest {};
 struct Session {
     const char *what;
     std::string initial;
-    int size;             // of the buffer
-    int hangul, layout;   // hg_line_input's flag; 0 two-set, 1 three-set
+    int size;            // of the buffer
+    int hangul, layout;  // hg_line_input's flag; 0 two-set, 1 three-set
     const char *keys;
-    std::string text;     // afterwards
+    std::string text;  // afterwards
     int cursor;
     int result = 0;
 };
@@ -50,12 +50,15 @@ const Session sessions[] = {
     {"r k r k: the final moves on", "", 16, 1, 0, "r k r k enter", J("가가"_johab), 4},
     {"Enter finishes the syllable", "", 16, 1, 0, "g k s enter", J("한"_johab), 2},
     {"Backspace takes back one key", "a", 16, 1, 0, "end r k backspace enter", "a" + code(0x8841), 3},
-    {"Backspace on the only key removes the syllable", "a", 16, 1, 0, "end r backspace backspace enter", "", 0},
-    {"Left Shift+Space finishes, then English", "", 16, 1, 0, "r lshift+space r enter", code(0x8841) + "r", 3},
+    {"Backspace on the only key removes the syllable", "a", 16, 1, 0, "end r backspace backspace enter", "",
+     0},
+    {"Left Shift+Space finishes, then English", "", 16, 1, 0, "r lshift+space r enter", code(0x8841) + "r",
+     3},
     {"three-set", "", 16, 1, 1, "k f x enter", J("각"_johab), 2},
     {"three-set: a vowel after a final starts a syllable of its own", "", 16, 1, 1, "k f x f enter",
      J("각"_johab) + code(0x8461), 4},
-    {"two-set refuses a final and a byte of no letter", "", 16, 1, 0, "r byte:C2 byte:9F k enter", J("가"_johab), 2},
+    {"two-set refuses a final and a byte of no letter", "", 16, 1, 0, "r byte:C2 byte:9F k enter",
+     J("가"_johab), 2},
     {"three-set takes the final", "", 16, 1, 1, "k f byte:C2 enter", J("각"_johab), 2},
     // Without Hangul.
     {"hangul 0: left Shift+Space is a space", "", 16, 0, 0, "r lshift+space k enter", "r k", 3},
@@ -66,7 +69,8 @@ const Session sessions[] = {
      "home right ins 1 enter", J("a가"_johab), 1},
     // Hanja.
     {"F9 after a syllable converts it", "", 16, 1, 0, "r k f9 right right enter enter", code(0xE032), 2},
-    {"F9, Enter at once keeps the syllable", J("가"_johab), 16, 1, 0, "home f9 enter enter", J("가"_johab), 2},
+    {"F9, Enter at once keeps the syllable", J("가"_johab), 16, 1, 0, "home f9 enter enter", J("가"_johab),
+     2},
     {"F9, Esc keeps the syllable", J("가"_johab), 16, 1, 0, "home f9 esc enter", J("가"_johab), 2},
     {"F9 on a syllable without Hanja moves on", J("똠a"_johab), 16, 1, 0, "home f9 enter", J("똠a"_johab), 2},
     {"F9 on ASCII moves one byte", "ab", 16, 1, 0, "home f9 enter", "ab", 1},
@@ -109,10 +113,10 @@ TEST_F(Editor, TheCursorShowsTheSyllableBeingComposed) {
         uint16_t composing;
     } before[] = {
         {"", 0, 0},
-        {code(0x8841), 0, 0x8841},            // ㄱ
+        {code(0x8841), 0, 0x8841},  // ㄱ
         {J("가"_johab), 0, 0x8861},
         {J("각"_johab), 0, 0x8862},
-        {J("가가"_johab), 2, 0x8861},          // the second 가 still in progress
+        {J("가가"_johab), 2, 0x8861},  // the second 가 still in progress
     };
     ASSERT_EQ(moments.size(), std::size(before) + 1);
     for (size_t k = 0; k < std::size(before); ++k) {
@@ -173,12 +177,15 @@ TEST_F(Editor, ByteKinds) {
         std::vector<int> kinds;  // of each index up to one past the end
     } cases[] = {
         {"ab", {0, 0, 0}},
-        {"\x88\x61" "b", {1, 2, 0, 0}},
+        {"\x88\x61"
+         "b",
+         {1, 2, 0, 0}},
         {"a\x88\xA1\xB0\x41", {0, 1, 2, 1, 2, 0}},  // second bytes of 0x80 and more
-        {"\x88", {1, 2}},                          // a first byte before the end
+        {"\x88", {1, 2}},                           // a first byte before the end
     };
     for (const auto &c : cases)
-        for (size_t i = 0; i < c.kinds.size(); ++i) EXPECT_EQ(hg_byte_kind(c.text.c_str(), int(i)), c.kinds[i]) << i;
+        for (size_t i = 0; i < c.kinds.size(); ++i)
+            EXPECT_EQ(hg_byte_kind(c.text.c_str(), int(i)), c.kinds[i]) << i;
     EXPECT_EQ(hg_byte_kind("a", 5), 0);  // past the end
     EXPECT_EQ(hg_byte_kind("a", -1), 0);
 }
@@ -217,14 +224,17 @@ TEST_F(Editor, MovesGiveWhatTheByteKindsFromTheStartGive) {
                 if (c > 0) model_cursor -= kind(c - 1) == 2 ? 2 : 1;
             } else if (op < 5) {
                 hgl::edit_right();
-                if (c < int(model.size())) model_cursor = std::min(int(model.size()), c + (kind(c) == 1 ? 2 : 1));
+                if (c < int(model.size()))
+                    model_cursor = std::min(int(model.size()), c + (kind(c) == 1 ? 2 : 1));
             } else if (op < 7) {
                 const bool back = op == 5;
                 back ? hgl::edit_backspace() : hg_edit_delete();
                 int at = c;
                 if (back && c > 0) at -= kind(c - 1) == 2 ? 2 : 1;
                 if (!back || c > 0) {
-                    if (at < int(model.size())) model.erase(size_t(at), size_t(std::min(int(model.size()) - at, kind(at) == 1 ? 2 : 1)));
+                    if (at < int(model.size()))
+                        model.erase(size_t(at),
+                                    size_t(std::min(int(model.size()) - at, kind(at) == 1 ? 2 : 1)));
                     model_cursor = at;
                 }
             } else if (op == 7) {
@@ -235,8 +245,10 @@ TEST_F(Editor, MovesGiveWhatTheByteKindsFromTheStartGive) {
                 model = buffer.data();
                 model_cursor = hgl::edit.cursor;
             }
-            ASSERT_EQ(std::string(buffer.data()), model) << "round " << round << " step " << step << " op " << op;
-            ASSERT_EQ(hgl::edit.cursor, model_cursor) << "round " << round << " step " << step << " op " << op;
+            ASSERT_EQ(std::string(buffer.data()), model)
+                << "round " << round << " step " << step << " op " << op;
+            ASSERT_EQ(hgl::edit.cursor, model_cursor)
+                << "round " << round << " step " << step << " op " << op;
             ASSERT_EQ(hgl::edit.length, int(model.size()));
         }
     }
@@ -255,7 +267,8 @@ TEST_F(Editor, InsertAndDelete) {
         {"one byte in the middle", "ac", 1, 1, 9, 'b', "abc", 2},
         {"two bytes in the middle", "ac", 1, 1, 9, 0x8861, "a" + J("가"_johab) + "c", 3},
         {"two bytes over two one-byte characters", "abc", 0, 0, 9, 0x8861, J("가"_johab) + "c", 2},
-        {"two bytes over a, before a two-byte character", J("a가"_johab), 0, 0, 9, 0x8862, J("각가"_johab), 2},
+        {"two bytes over a, before a two-byte character", J("a가"_johab), 0, 0, 9, 0x8862, J("각가"_johab),
+         2},
         {"one byte over the first of two", J("가b"_johab), 0, 0, 9, 'x', "x b", 1},
         {"two bytes over the last byte", "ab", 1, 0, 9, 0x8861, "a" + J("가"_johab), 3},
         {"does not fit", "abc", 3, 1, 4, 0x8861, "abc", 3},
@@ -303,7 +316,8 @@ TEST_F(Editor, KeyStepResults) {
     } cases[] = {
         {"a", {{HANGUL_KEY_STARTED, 0xA041}}},  // ㅁ
         {"r k", {{HANGUL_KEY_STARTED, 0x8841}, {HANGUL_KEY_CHANGED, 0x8861}}},
-        {"r k backspace backspace", {{2, 0x8841}, {3, 0x8861}, {HANGUL_KEY_ERASED, 0x8841}, {HANGUL_KEY_CLEARED, 0x08}}},
+        {"r k backspace backspace",
+         {{2, 0x8841}, {3, 0x8861}, {HANGUL_KEY_ERASED, 0x8841}, {HANGUL_KEY_CLEARED, 0x08}}},
         {"r k r k", {{2, 0x8841}, {3, 0x8861}, {3, 0x8862}, {HANGUL_KEY_FINISHED, 0x8861}, {2, 0x8861}}},
         {"r f9", {{2, 0x8841}, {HANGUL_KEY_FINISHED, 0x8841}, {HANGUL_KEY_PLAIN, HG_KEY_F9}}},
         {"byte:9F enter", {{HANGUL_KEY_PLAIN, 0x0D}}},
@@ -368,8 +382,8 @@ TEST_F(Editor, HotkeysThatEditTheBufferLeaveItWhole) {
         {"a syllable finished after a hotkey deleted it", "a" + code(0xB0A1), 8, F1, [] { hg_edit_delete(); },
          "home r f1 enter", "a" + code(0xB0A1)},
         // A hotkey on a jamo (ㅏ): the changed syllable went over the a.
-        {"a syllable changed after a hotkey deleted it", "a" + code(0xB0A1), 8, 0xA3, [] { hg_edit_delete(); },
-         "home r k enter", "a" + code(0xB0A1)},
+        {"a syllable changed after a hotkey deleted it", "a" + code(0xB0A1), 8, 0xA3,
+         [] { hg_edit_delete(); }, "home r k enter", "a" + code(0xB0A1)},
     };
     for (int size : {16, 24}) {
         for (const auto &c : cases) {
@@ -473,7 +487,8 @@ TEST_F(Editor, CursorBlinksEverySevenTicks) {
         const std::vector<uint8_t> before = page();
         const auto drawn = [&](int attr) {
             const std::vector<uint8_t> now = page();
-            c.size == 16 ? hg_puts16_a(100, 50, c.text.c_str(), attr) : hg_puts24_a(100, 50, c.text.c_str(), attr);
+            c.size == 16 ? hg_puts16_a(100, 50, c.text.c_str(), attr)
+                         : hg_puts24_a(100, 50, c.text.c_str(), attr);
             std::vector<uint8_t> want = page();
             std::memcpy(hgl::screen.frame_buffer, now.data(), now.size());
             return want;
@@ -529,16 +544,16 @@ TEST_F(Editor, RandomKeysKeepTheBufferWhole) {
     std::vector<pc::Keystroke> pools[2];
     for (int layout : {0, 1}) {
         layout ? hg_use_three_set_layout() : hg_use_two_set_layout();
-        for (const char *k : {"q", "w", "e", "r", "t", "y", "u", "i", "o", "p", "a", "s", "d", "f", "g", "h", "j",
-                              "k", "l", "z", "x", "c", "v", "b", "n", "m", "1", "2", "3", "/", ";", "'"})
+        for (const char *k : {"q", "w", "e", "r", "t", "y", "u", "i", "o", "p", "a", "s", "d", "f", "g", "h",
+                              "j", "k", "l", "z", "x", "c", "v", "b", "n", "m", "1", "2", "3", "/", ";", "'"})
             for (const std::string &name : {std::string(k), "shift+" + std::string(k)}) {
                 const pc::Keystroke s = test::key(name);
                 const uint16_t t = hg_translate_key(s.ascii, s.shift_flags);
                 if (t >= 0x80 || t < 0x31) pools[layout].push_back(s);
             }
-        for (const char *k : {"space", "shift+3", "backspace", "backspace", "left", "right", "home", "end", "ins",
-                              "del", "f9", "f9", "f6", "alt+f6", "up", "down", "pgdn", "pgup", "f1", "tab", "enter",
-                              "esc"})
+        for (const char *k : {"space", "shift+3", "backspace", "backspace", "left",  "right",  "home", "end",
+                              "ins",   "del",     "f9",        "f9",        "f6",    "alt+f6", "up",   "down",
+                              "pgdn",  "pgup",    "f1",        "tab",       "enter", "esc"})
             pools[layout].push_back(test::key(k));
         for (uint8_t b : {0x80, 0x9F, 0xC1, 0xDE, 0xE5, 0xFF}) pools[layout].push_back(test::raw_byte(b));
     }
@@ -554,8 +569,9 @@ TEST_F(Editor, RandomKeysKeepTheBufferWhole) {
             if (i + 1 == t.size()) return "half a character at the end";
             const unsigned s = static_cast<unsigned char>(t[i + 1]), code = c << 8 | s;
             const hgl::Jamo j = hgl::jamo_of(c, s);
-            const bool hangul = ((c >> 2 & 0x1F) == 1 || j.initial) && ((code >> 5 & 0x1F) == 2 || j.medial) &&
-                                ((code & 0x1F) == 1 || j.final) && code != 0x8441;
+            const bool hangul = ((c >> 2 & 0x1F) == 1 || j.initial) &&
+                                ((code >> 5 & 0x1F) == 2 || j.medial) && ((code & 0x1F) == 1 || j.final) &&
+                                code != 0x8441;
             if (!hangul && !hgl::is_hanja_code(code) && !hgl::is_symbol_code(c, int(s)))
                 return "no character " + std::to_string(code) + " at " + std::to_string(i);
             if (int(i) + 1 == cursor) return "the cursor on a second byte";
@@ -588,7 +604,8 @@ TEST_F(Editor, RandomKeysKeepTheBufferWhole) {
                     fault = "cursor " + std::to_string(e.cursor);
                 else
                     fault = valid(t, e.cursor);
-                if (std::string(buffer.data() + size, 8) != std::string(8, '#')) fault = "written past the buffer";
+                if (std::string(buffer.data() + size, 8) != std::string(8, '#'))
+                    fault = "written past the buffer";
             }
             // Out of selection windows and menus before stopping.
             const bool in_window = hgl::viewport_stack.depth > 0;
@@ -600,8 +617,7 @@ TEST_F(Editor, RandomKeysKeepTheBufferWhole) {
         int lines = 0;
         try {
             for (;; ++lines) hg_line_input(8, 100, buffer.data(), size, 1);
-        } catch (const pc::Exit &) {
-        }
+        } catch (const pc::Exit &) {}
         machine->on_poll = nullptr;
         EXPECT_EQ(fault, "") << "after " << keys << " keys: \"" << buffer.data() << "\"";
         EXPECT_GT(lines, 3);

@@ -122,13 +122,13 @@ TEST_F(Selection, TheWindowIsCentredHighlightsASolidBarAndPutsThePageBack) {
 
     const std::vector<uint8_t> &shown = moments[0].page;
     const auto px = [&](int x, int y) { return shown[size_t(y) * W + x]; };
-    EXPECT_EQ(px(LEFT, TOP), 0);                     // the frame
+    EXPECT_EQ(px(LEFT, TOP), 0);  // the frame
     EXPECT_EQ(px(RIGHT, BOTTOM), 0);
     EXPECT_EQ(px(LEFT - 1, TOP), before[size_t(TOP) * W + LEFT - 1]);
     EXPECT_EQ(px(RIGHT + 1, BOTTOM), before[size_t(BOTTOM) * W + RIGHT + 1]);
-    EXPECT_EQ(px(INSIDE_X, INSIDE_Y), 14);           // the bar, in the foreground
-    EXPECT_EQ(px(INSIDE_X + 31, INSIDE_Y + 15), 14);  // 32 wide, over the next cell's space
-    EXPECT_EQ(px(INSIDE_X + 48, INSIDE_Y), 7);       // the third cell's space
+    EXPECT_EQ(px(INSIDE_X, INSIDE_Y), 14);                           // the bar, in the foreground
+    EXPECT_EQ(px(INSIDE_X + 31, INSIDE_Y + 15), 14);                 // 32 wide, over the next cell's space
+    EXPECT_EQ(px(INSIDE_X + 48, INSIDE_Y), 7);                       // the third cell's space
     EXPECT_EQ(moments[1].page[size_t(INSIDE_Y) * W + INSIDE_X], 7);  // the first cell, plain again
     EXPECT_EQ(moments[1].page[size_t(INSIDE_Y) * W + INSIDE_X + 24], 14);
 }
@@ -164,14 +164,14 @@ TEST_F(Selection, EachSizeRemembersItsLastConfirmedChoice) {
     EXPECT_EQ(select(a, "enter"), a[40]);  // reopened on 40 at once
     EXPECT_EQ(moments[0].selection.index, 40);
     EXPECT_EQ(select(a, "right esc"), -1);
-    EXPECT_EQ(select(a, "enter"), a[40]);  // a cancelled window changed nothing
+    EXPECT_EQ(select(a, "enter"), a[40]);            // a cancelled window changed nothing
     EXPECT_EQ(select(numbered(10), "enter"), a[9]);  // same first code, fewer entries
     EXPECT_EQ(select(a, "enter"), a[9]);
     EXPECT_EQ(select(a, "pgdn pgdn enter"), a[99]);
     EXPECT_EQ(select(numbered(70), "enter"), a[69]);  // the top stays on the page of the index
     EXPECT_EQ(window16().memory.top, 63);
     EXPECT_EQ(select(b, "enter"), b[0]);
-    EXPECT_EQ(select(a, "enter"), a[0]);   // another list was confirmed in between
+    EXPECT_EQ(select(a, "enter"), a[0]);  // another list was confirmed in between
     EXPECT_EQ(select(a, "right right enter", 24), a[2]);
     EXPECT_EQ(select(a, "enter", 16), a[0]);
     EXPECT_EQ(select(a, "enter", 24), a[2]);
@@ -246,8 +246,8 @@ TEST_F(Selection, TheMenuMovesRoundAndChoosesOnEnter) {
         const char *keys;
         int category;
     } cases[] = {
-        {0, "up enter", 6}, {0, "up up enter", 5}, {0, "down enter", 1}, {0, "space space enter", 2},
-        {6, "down enter", 0}, {0, "down down esc", 0}, {3, "enter", 3}, {0, "left right f6 enter", 0},
+        {0, "up enter", 6},   {0, "up up enter", 5},   {0, "down enter", 1}, {0, "space space enter", 2},
+        {6, "down enter", 0}, {0, "down down esc", 0}, {3, "enter", 3},      {0, "left right f6 enter", 0},
     };
     for (int size : {16, 24}) {
         for (const auto &c : cases) {
@@ -283,7 +283,8 @@ TEST_F(Selection, SymbolInputOffersTheCurrentCategory) {
     hg_define_window("zi그림"_johab, LEFT, TOP, RIGHT, BOTTOM, 19, 0x0701, 0x080F, 7, 3, 0, 0, &w);
     ASSERT_EQ(hg_open_window(&w), 0);
     for (int y = TOP + 3; y <= TOP + 4 + 19; ++y)
-        for (int x = LEFT + 3; x <= RIGHT - 3; ++x) ASSERT_EQ(moments[0].page[size_t(y) * W + x], at(x, y)) << x << ", " << y;
+        for (int x = LEFT + 3; x <= RIGHT - 3; ++x)
+            ASSERT_EQ(moments[0].page[size_t(y) * W + x], at(x, y)) << x << ", " << y;
     hg_close_window(&w);
 
     hgl::graphic_category = 1;

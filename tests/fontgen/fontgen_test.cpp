@@ -31,8 +31,8 @@ struct FontFile {
   size_t bytes;
 };
 constexpr FontFile files[] = {
-    {"font16/HMJ.FNT", 11520},     {"font16/EMJ.FNT", 4096},     {"font16/IHANJA.FNT", 156416},
-    {"font16/GRAPHIC.FNT", 37664}, {"font24/HMJ24.FNT", 25920},  {"font24/EGO24.FNT", 12288},
+    {"font16/HMJ.FNT", 11520},       {"font16/EMJ.FNT", 4096},      {"font16/IHANJA.FNT", 156416},
+    {"font16/GRAPHIC.FNT", 37664},   {"font24/HMJ24.FNT", 25920},   {"font24/EGO24.FNT", 12288},
     {"font24/IHANJA24.FNT", 351936}, {"font24/GRAPH24.FNT", 84744},
 };
 const fs::path drive = HGL_TEST_DRIVE;
@@ -53,9 +53,10 @@ TEST(FontFiles, HaveTheirSizesAndTheSourcesNotices) {
   }
   for (const char *dir : {"font16", "font24"}) {
     std::string notice = read(drive / dir / "COPYING.TXT");
-    for (const char *needle : {"GNU GENERAL PUBLIC LICENSE", "Version 2", "Koaunghi Un", "Kim Jeong-Hwan",
-                               "Baekmuk Gulim", "SIL OPEN FONT LICENSE", "Reserved Font Name",
-                               "Dimitar Toshkov Zhekov", "Bitstream, Inc.", "tools/fontgen"})
+    for (const char *needle :
+         {"GNU GENERAL PUBLIC LICENSE", "Version 2", "Koaunghi Un", "Kim Jeong-Hwan",
+          "Baekmuk Gulim", "SIL OPEN FONT LICENSE", "Reserved Font Name", "Dimitar Toshkov Zhekov",
+          "Bitstream, Inc.", "tools/fontgen"})
       EXPECT_NE(notice.find(needle), std::string::npos) << dir << " lacks " << needle;
   }
 }
@@ -101,7 +102,8 @@ Counts count_collisions(const std::string &hangul, int size) {
   auto rows = [&](int glyph) {
     std::vector<uint32_t> r(size);
     for (int y = 0; y < size; ++y)
-      for (int b = 0; b < row_bytes; ++b) r[y] |= uint32_t(uint8_t(hangul[size_t(glyph) * g + y * row_bytes + b])) << (24 - 8 * b);
+      for (int b = 0; b < row_bytes; ++b)
+        r[y] |= uint32_t(uint8_t(hangul[size_t(glyph) * g + y * row_bytes + b])) << (24 - 8 * b);
     return r;
   };
   auto overlap = [&](const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {
@@ -167,7 +169,8 @@ TEST_F(Generator, ReportsCollisionsNoMoreThanTheComponentsHad) {
 TEST_F(Generator, WritesSpecimenSheetsOfEverySet) {
   for (const char *sheet : {"partials", "syllables", "hanja", "symbols", "latin", "text"})
     for (const char *size : {"16", "24"}) {
-      std::string name = std::string(sheet) + size + (sheet == std::string("syllables") ? "_1" : "") + ".png";
+      std::string name =
+          std::string(sheet) + size + (sheet == std::string("syllables") ? "_1" : "") + ".png";
       std::string png = read(dirs[0] / "specimens" / name);
       EXPECT_EQ(png.substr(0, 4), "\x89PNG") << name;
     }
@@ -232,10 +235,13 @@ TEST(Coverage, EveryHanjaAndSymbolOfTheStandardHasAGlyphAndNothingElse) {
     std::vector<int> codes = fontgen::symbol_codes();
     for (int n = 0; n < fontgen::symbol_count; ++n) {
       ASSERT_NE(codes[n], 0) << n;
-      char32_t u = codes[n] >> 8 == 0xD4 ? 0x2600 : charset::decode("EUC-KR", ks_bytes(fontgen::ks_of_johab(codes[n])));
+      char32_t u = codes[n] >> 8 == 0xD4
+                       ? 0x2600
+                       : charset::decode("EUC-KR", ks_bytes(fontgen::ks_of_johab(codes[n])));
       // The Hangul filler is a character that shows nothing.
       bool inked = u && u != 0x3164;
-      EXPECT_EQ(!blank(symbols, n, g), inked) << size << " symbol " << n << std::hex << " code " << codes[n];
+      EXPECT_EQ(!blank(symbols, n, g), inked)
+          << size << " symbol " << n << std::hex << " code " << codes[n];
     }
   }
 }

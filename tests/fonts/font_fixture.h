@@ -116,7 +116,8 @@ inline std::string describe(const uint8_t *glyph, size_t bytes) {
     static const char *const names[3] = {"initial", "medial", "final"};
     for (int a = 0; a < 3; ++a)
         if (glyph[2 * a] & 0x80)
-            s += std::string(names[a]) + " " + std::to_string((glyph[2 * a] & 0x3F) << 8 | glyph[2 * a + 1]) + " ";
+            s += std::string(names[a]) + " " + std::to_string((glyph[2 * a] & 0x3F) << 8 | glyph[2 * a + 1]) +
+                 " ";
     return (s.empty() ? "blank or unknown" : s) + "\n";
 }
 
@@ -124,9 +125,10 @@ inline std::string describe(const uint8_t *glyph, size_t bytes) {
 // difference both are shown as pictures.
 inline ::testing::AssertionResult buffer_is(const Bytes &want) {
     if (std::memcmp(hgl::glyph_buffer, want.data(), want.size()) == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "glyph buffer, " << describe(hgl::glyph_buffer, want.size())
-                                         << art(hgl::glyph_buffer, want.size()) << "wanted, "
-                                         << describe(want.data(), want.size()) << art(want.data(), want.size());
+    return ::testing::AssertionFailure()
+           << "glyph buffer, " << describe(hgl::glyph_buffer, want.size())
+           << art(hgl::glyph_buffer, want.size()) << "wanted, " << describe(want.data(), want.size())
+           << art(want.data(), want.size());
 }
 
 // The eight sets in memory, kept alive for the store.

@@ -250,9 +250,9 @@ TEST_F(FontStore, ShutdownReleasesOnlyWhatTheStoreOwns) {
 
     EXPECT_EQ(font_store.hangul16_initial, memory.hangul16.data());
     EXPECT_EQ(font_store.latin16, memory.latin16.data());
-    for (const uint8_t *p : {font_store.hanja16, font_store.symbol16, font_store.hangul24_initial,
-                             font_store.hangul24_medial, font_store.hangul24_final, font_store.latin24,
-                             font_store.hanja24, font_store.symbol24})
+    for (const uint8_t *p :
+         {font_store.hanja16, font_store.symbol16, font_store.hangul24_initial, font_store.hangul24_medial,
+          font_store.hangul24_final, font_store.latin24, font_store.hanja24, font_store.symbol24})
         EXPECT_EQ(p, nullptr);
     EXPECT_FALSE(font_store.hangul16_block || font_store.latin16_block || font_store.hanja16_block ||
                  font_store.symbol16_block || font_store.hangul24_block || font_store.latin24_block ||

@@ -134,8 +134,7 @@ uint8_t *set_640x480() {
         hgl::real_mode_interrupt(0x10, r);
         hgl::transfer_read(0, mi, 256);
         int w = mi[0x12] | mi[0x13] << 8, h = mi[0x14] | mi[0x15] << 8;
-        if (!(mi[0] & 0x80) || !(mi[0] & 1) || mi[0x19] != 8 || mi[0x1B] != 4 || w != W || h != H)
-            continue;
+        if (!(mi[0] & 0x80) || !(mi[0] & 1) || mi[0x19] != 8 || mi[0x1B] != 4 || w != W || h != H) continue;
         uint32_t phys = uint32_t(mi[0x28] | mi[0x29] << 8 | mi[0x2A] << 16 | mi[0x2B] << 24);
         uint8_t *fb = hgl::map_physical(phys, W * H);
         r = RealModeRegs{};
@@ -220,8 +219,7 @@ void expect_filled(const std::string &png, const std::vector<uint8_t> &dac, int 
     ASSERT_EQ(w, W);
     ASSERT_EQ(h, H);
     int wrong = 0;
-    for (size_t i = 0; i < rgb.size(); ++i)
-        wrong += rgb[i] != to8(dac[size_t(colour) * 3 + i % 3]);
+    for (size_t i = 0; i < rgb.size(); ++i) wrong += rgb[i] != to8(dac[size_t(colour) * 3 + i % 3]);
     EXPECT_EQ(wrong, 0) << png << " is not filled with colour " << colour;
 }
 
@@ -230,10 +228,9 @@ void expect_filled(const std::string &png, const std::vector<uint8_t> &dac, int 
 TEST_F(Headless, AShotAfterAKeyShowsWhatTheKeyLedTo) {
     std::string script = "shot " + path("first.png") + "\n" +
                          "key a\n"
-                         "shot " + path("shots/after_a.png") + "\n" +
-                         "dump vram " + path("vram.bin") + "\n" +
-                         "dump dac " + path("dac.bin") + "\n" +
-                         "key esc\n";
+                         "shot " +
+                         path("shots/after_a.png") + "\n" + "dump vram " + path("vram.bin") + "\n" +
+                         "dump dac " + path("dac.bin") + "\n" + "key esc\n";
     EXPECT_EQ(run(script, painter, {"--vram", "1024"}), 5) << err;
 
     std::vector<uint8_t> dac = file_bytes(path("dac.bin"));
@@ -269,13 +266,22 @@ TEST_F(Headless, KeysAreReadOneAtATimeWithTheirShiftFlags) {
         uint16_t key;
         uint8_t flags;
     } want[] = {
-        {0x3920, pc::SHIFT_LEFT}, {0x3920, pc::SHIFT_RIGHT}, {0x3920, pc::CTRL},
-        {0x3920, pc::ALT},        {0x6D00, pc::ALT},         {0x2E03, pc::CTRL},
-        {0x1E41, pc::SHIFT_LEFT}, {0x1E61, 0},               {0x4BE0, 0},
-        {0x8600, 0},              {0x2348, pc::SHIFT_LEFT},  {0x1769, 0},
-        {0x0221, pc::SHIFT_LEFT}, {0x1E41, pc::CAPS_LOCK},
-        {0x1E61, pc::SHIFT_LEFT | pc::CAPS_LOCK},             // shift+a, Caps Lock on
-        {0x1E61, pc::SHIFT_LEFT | pc::CAPS_LOCK},             // type a, Caps Lock on
+        {0x3920, pc::SHIFT_LEFT},
+        {0x3920, pc::SHIFT_RIGHT},
+        {0x3920, pc::CTRL},
+        {0x3920, pc::ALT},
+        {0x6D00, pc::ALT},
+        {0x2E03, pc::CTRL},
+        {0x1E41, pc::SHIFT_LEFT},
+        {0x1E61, 0},
+        {0x4BE0, 0},
+        {0x8600, 0},
+        {0x2348, pc::SHIFT_LEFT},
+        {0x1769, 0},
+        {0x0221, pc::SHIFT_LEFT},
+        {0x1E41, pc::CAPS_LOCK},
+        {0x1E61, pc::SHIFT_LEFT | pc::CAPS_LOCK},  // shift+a, Caps Lock on
+        {0x1E61, pc::SHIFT_LEFT | pc::CAPS_LOCK},  // type a, Caps Lock on
         {0x3042, pc::CAPS_LOCK},
         {0x011B, 0},
     };
@@ -290,9 +296,9 @@ TEST_F(Headless, ModifiersAreLetGoAfterTheKeystroke) {
     flags_after.clear();
     EXPECT_EQ(run("key lshift+space alt+x\ncaps on\nkey esc\n", flags_after_keys), 0) << err;
     const std::vector<uint8_t> want = {
-        pc::SHIFT_LEFT, 0,        // held while typed, then let go
-        pc::ALT, pc::CAPS_LOCK,   // the poll also ran "caps on"
-        pc::CAPS_LOCK,            // Esc, typed with Caps Lock on
+        pc::SHIFT_LEFT, 0,              // held while typed, then let go
+        pc::ALT,        pc::CAPS_LOCK,  // the poll also ran "caps on"
+        pc::CAPS_LOCK,                  // Esc, typed with Caps Lock on
     };
     EXPECT_EQ(flags_after, want);
 }
@@ -310,8 +316,7 @@ TEST_F(Headless, ScriptUsedUpWhileTheProgramWaitsEndsTheRun) {
     int status = run("key a\n", key_reader);
     EXPECT_NE(status, 0);
     EXPECT_EQ(status, pc::EXIT_NO_KEYS);
-    EXPECT_NE(err.find("the script ended while the program waits for a key"), std::string::npos)
-        << err;
+    EXPECT_NE(err.find("the script ended while the program waits for a key"), std::string::npos) << err;
     EXPECT_EQ(reads.size(), 1u);
 
     EXPECT_NE(run("", key_reader), 0);
@@ -324,8 +329,7 @@ TEST_F(Headless, TheProgramsStatusIsTheRunsStatus) {
     EXPECT_EQ(run("", exits_through_dos), 4);
     // Lines the program never waited for are reported, not an error.
     EXPECT_EQ(run("# nothing yet\nkey a\n", ends_at_once), 3);
-    EXPECT_NE(err.find("script.txt:2: the program ended (status 3) before this line"),
-              std::string::npos)
+    EXPECT_NE(err.find("script.txt:2: the program ended (status 3) before this line"), std::string::npos)
         << err;
 }
 
@@ -452,8 +456,8 @@ TEST_F(Headless, HelpAndVersionSayWhatRuns) {
     about.drive = "/nonexistent/drive";
     EXPECT_EQ(pc::run(2, argv.data(), key_reader, about), 0);
     std::string help = testing::internal::GetCapturedStdout();
-    for (const char *says : {"usage: prog", "second edition", "Keys:\n  Q   quits",
-                             "(default 4096)", "used now: /nonexistent/drive", "hangul TEXT"})
+    for (const char *says : {"usage: prog", "second edition", "Keys:\n  Q   quits", "(default 4096)",
+                             "used now: /nonexistent/drive", "hangul TEXT"})
         EXPECT_NE(help.find(says), std::string::npos) << says << " in\n" << help;
 
     testing::internal::CaptureStdout();

@@ -90,14 +90,10 @@ TEST(KeyMap, SpecsThatNameNoKeystrokeAreRefused) {
     const struct {
         const char *spec, *says;
     } cases[] = {
-        {"foo", "unknown key 'foo'"},
-        {"A", "unknown key 'A'"},
-        {"shift+", "unknown key ''"},
-        {"", "unknown key ''"},
-        {"meta+a", "unknown modifier 'meta'"},
-        {"+a", "unknown modifier ''"},
-        {"ctrl+1", "makes no keystroke"},
-        {"ctrl+;", "makes no keystroke"},
+        {"foo", "unknown key 'foo'"},          {"A", "unknown key 'A'"},
+        {"shift+", "unknown key ''"},          {"", "unknown key ''"},
+        {"meta+a", "unknown modifier 'meta'"}, {"+a", "unknown modifier ''"},
+        {"ctrl+1", "makes no keystroke"},      {"ctrl+;", "makes no keystroke"},
         {"alt+kp5", "makes no keystroke"},
     };
     for (const auto &c : cases) {
@@ -118,8 +114,8 @@ TEST(KeyMap, EveryPrintableCharacterIsTypedByOneKeystroke) {
             ASSERT_TRUE(keystroke_for_char(char(ch), locks, &k));
             EXPECT_EQ(k.ascii, ch);
             bool letter = (ch | 0x20) >= 'a' && (ch | 0x20) <= 'z';
-            bool needs_shift = letter ? ((ch < 'a') != bool(locks))
-                                      : shifted.find(char(ch)) != std::string::npos;
+            bool needs_shift =
+                letter ? ((ch < 'a') != bool(locks)) : shifted.find(char(ch)) != std::string::npos;
             EXPECT_EQ(k.shift_flags, uint8_t((needs_shift ? SHIFT_LEFT : 0) | locks));
             EXPECT_LT(k.scan, 0x3A);  // the main block, never the keypad
         }
@@ -153,9 +149,9 @@ TEST(KeyMap, UsagesAndNamesNameTheSameKeys) {
         uint8_t usage, flag;
         bool lock;
     } modifiers[] = {
-        {0xE0, CTRL, false},       {0xE1, SHIFT_LEFT, false}, {0xE2, ALT, false},
-        {0xE4, CTRL, false},       {0xE5, SHIFT_RIGHT, false}, {0xE6, ALT, false},
-        {0x39, CAPS_LOCK, true},   {0x53, NUM_LOCK, true},
+        {0xE0, CTRL, false},     {0xE1, SHIFT_LEFT, false},  {0xE2, ALT, false},
+        {0xE4, CTRL, false},     {0xE5, SHIFT_RIGHT, false}, {0xE6, ALT, false},
+        {0x39, CAPS_LOCK, true}, {0x53, NUM_LOCK, true},
     };
     for (const auto &m : modifiers) {
         const UsModifier *got = modifier_by_usage(m.usage);
@@ -166,7 +162,6 @@ TEST(KeyMap, UsagesAndNamesNameTheSameKeys) {
     EXPECT_EQ(modifier_by_usage(0xE3), nullptr);  // the GUI keys are not a PC's
     EXPECT_EQ(modifier_by_name(""), nullptr);
 }
-
 
 // The keyboard a front-end keeps: modifiers held, locks toggled, and the
 // flags a keystroke was typed with handed back once the program has read it.

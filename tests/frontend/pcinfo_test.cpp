@@ -48,8 +48,8 @@ protected:
     void SetUp() override {
         // Other builds may run the same test at the same time.
         const char *test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        dir_ = fs::path(::testing::TempDir()) /
-               ("pcinfo_" + std::string(test) + "_" + std::to_string(getpid()));
+        dir_ =
+            fs::path(::testing::TempDir()) / ("pcinfo_" + std::string(test) + "_" + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
     }
@@ -60,8 +60,8 @@ protected:
 
     // The headless run's shot and DAC: the picture the window must show.
     void headless_reference(std::vector<uint8_t> *rgb, std::string *dac) {
-        std::ofstream(path("script.txt")) << "shot " << path("shot.png") << "\ndump dac "
-                                          << path("dac.bin") << "\nkey esc\n";
+        std::ofstream(path("script.txt"))
+            << "shot " << path("shot.png") << "\ndump dac " << path("dac.bin") << "\nkey esc\n";
         ASSERT_EQ(shell(std::string(PCINFO_PATH) + " --headless " + path("script.txt") + " >" +
                         path("out.txt") + " 2>&1"),
                   0)
@@ -84,8 +84,7 @@ TEST_F(Pcinfo, HeadlessShotIsTheTestPatternOfAll256Colours) {
     auto pixel = [&](int x, int y) { return &rgb[(size_t(y) * W + size_t(x)) * 3]; };
     auto expect_entry = [&](int x, int y, int entry) {
         for (int c = 0; c < 3; ++c)
-            EXPECT_EQ(pixel(x, y)[c], uint8_t((uint8_t(dac[size_t(entry) * 3 + c]) * 255 + 31) /
-                                              63))
+            EXPECT_EQ(pixel(x, y)[c], uint8_t((uint8_t(dac[size_t(entry) * 3 + c]) * 255 + 31) / 63))
                 << "pixel " << x << "," << y << " should show DAC entry " << entry;
     };
     // Swatch i at column i % 16, row i / 16, 40 x 30 cells, framed in 15.
@@ -98,11 +97,9 @@ TEST_F(Pcinfo, HeadlessShotIsTheTestPatternOfAll256Colours) {
         expect_entry(x0 + 20, y0 + 29, 15);
     }
     std::string out = slurp(path("out.txt"));
-    EXPECT_NE(out.find("VESA BIOS Extension 2.0, 4096 KB of video memory"), std::string::npos)
-        << out;
+    EXPECT_NE(out.find("VESA BIOS Extension 2.0, 4096 KB of video memory"), std::string::npos) << out;
     EXPECT_NE(out.find(" 640 x  480  8 bpp  packed pixel  1 plane"), std::string::npos) << out;
-    EXPECT_NE(out.find("Key: scan 0x01, character 0x1B. Back in text mode."), std::string::npos)
-        << out;
+    EXPECT_NE(out.find("Key: scan 0x01, character 0x1B. Back in text mode."), std::string::npos) << out;
 }
 
 TEST_F(Pcinfo, ScriptFromStandardInputAndTheVideoMemoryOption) {
@@ -124,10 +121,7 @@ TEST_F(Pcinfo, WindowShowsThePictureTakesKeysAndCloses) {
     GTEST_SKIP() << "built without the window front-end";
 }
 #else
-bool on_path(const char *tool) {
-    return shell(std::string("command -v ") + tool + " >/dev/null 2>&1") == 0;
-}
-
+bool on_path(const char *tool) { return shell(std::string("command -v ") + tool + " >/dev/null 2>&1") == 0; }
 
 // The window's picture, and its size.
 bool capture(const std::string &display, int *w, int *h, std::vector<uint8_t> *rgb) {
@@ -155,8 +149,7 @@ void start_in_window(Child *program, const std::string &display, const std::stri
 
 // Waits until the window is 640 x 480 and shows want; *wrong counts the
 // bytes that differ in the last capture (-1: no capture of that size).
-void shows_pattern(const std::string &display, const std::vector<uint8_t> &want, int *w, int *h,
-                   int *wrong) {
+void shows_pattern(const std::string &display, const std::vector<uint8_t> &want, int *w, int *h, int *wrong) {
     std::vector<uint8_t> got;
     *wrong = -1;
     auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);

@@ -60,14 +60,10 @@ TEST(Picture, SeesEveryPartOfThePictureAndNothingElse) {
     } steps[] = {
         {"a console line", [](pc::Machine &) { hgl::console_write("x\n", 2); }, true, 0, 400},
         {"the mode", [](pc::Machine &) { ASSERT_EQ(hg_init(1), 0); }, true, 0, 480},
-        {"the last pixel in view", [](pc::Machine &m) { m.vram()[640 * 479 + 639] = 5; }, true,
-         479, 480},
-        {"two rows apart", [](pc::Machine &m) { m.vram()[640 * 10] = m.vram()[640 * 20] = 7; },
-         true, 10, 21},
-        {"memory far past the view", [](pc::Machine &m) { m.vram()[m.vram_size() - 1] = 5; },
-         false, 0, 0},
-        {"a console line in graphics", [](pc::Machine &) { hgl::console_write("y\n", 2); }, false,
-         0, 0},
+        {"the last pixel in view", [](pc::Machine &m) { m.vram()[640 * 479 + 639] = 5; }, true, 479, 480},
+        {"two rows apart", [](pc::Machine &m) { m.vram()[640 * 10] = m.vram()[640 * 20] = 7; }, true, 10, 21},
+        {"memory far past the view", [](pc::Machine &m) { m.vram()[m.vram_size() - 1] = 5; }, false, 0, 0},
+        {"a console line in graphics", [](pc::Machine &) { hgl::console_write("y\n", 2); }, false, 0, 0},
         {"a DAC entry",
          [](pc::Machine &) {
              hgl::port_out(0x3C8, 200);
@@ -75,8 +71,7 @@ TEST(Picture, SeesEveryPartOfThePictureAndNothingElse) {
          },
          true, 0, 480},
         // Each row shows the line below it: those unlike their neighbour change.
-        {"the display start", [](pc::Machine &) { ASSERT_EQ(hg_set_display_start(0, 1), 1); },
-         true, 9, 480},
+        {"the display start", [](pc::Machine &) { ASSERT_EQ(hg_set_display_start(0, 1), 1); }, true, 9, 480},
         {"the time", [](pc::Machine &m) { m.advance_us(1'000'000); }, false, 0, 0},
     };
     std::vector<uint32_t> out;

@@ -120,7 +120,8 @@ protected:
                 bool inside = x >= left && y >= top && px < pw && py < ph;
                 const uint8_t *g = &got[(size_t(y) * size_t(ww) + size_t(x)) * 3];
                 for (int c = 0; c < 3; ++c) {
-                    uint8_t w = inside ? uint8_t(want[(size_t(py) * size_t(pw) + size_t(px)) * 3 + size_t(c)]) : 0;
+                    uint8_t w =
+                        inside ? uint8_t(want[(size_t(py) * size_t(pw) + size_t(px)) * 3 + size_t(c)]) : 0;
                     if (g[c] != w) {
                         ++*wrong;
                         break;
@@ -225,7 +226,8 @@ TEST_F(Window, AModeChangeKeepsTheWindowOnTheScreen) {
         EXPECT_TRUE(poll_until([&] {
             w = window();
             return w.title == s.title && w.width == s.width && w.height == s.height;
-        })) << w.title << " " << w.width << "x" << w.height;
+        })) << w.title
+            << " " << w.width << "x" << w.height;
         EXPECT_GE(w.x, 0);
         EXPECT_GE(w.y, 0);
         EXPECT_LE(w.x + w.width, SCREEN_W);
@@ -260,7 +262,8 @@ TEST_F(Window, AResizeKeepsThePicturesShapeAndAWholeScale) {
         EXPECT_TRUE(poll_until([&] {
             w = window();
             return w.title == s.title && w.width == s.width && w.height == s.height;
-        })) << w.title << " " << w.width << "x" << w.height;
+        })) << w.title
+            << " " << w.width << "x" << w.height;
         if (s.scale == 0) continue;
         int wrong = -1;
         EXPECT_TRUE(poll_until([&] { return shows(s.scale, s.left, s.top, &wrong); }))

@@ -55,8 +55,8 @@ inline bool start_xvfb(Child *x, const char *screen, std::string *display) {
         // -noreset: by default the server starts over each time its last
         // client goes, and a program connecting during that (the next
         // window of a test, on a busy machine) is refused.
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
-               "tcp", "-noreset", static_cast<char *>(nullptr));
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
+               "-noreset", static_cast<char *>(nullptr));
         _exit(127);
     }
     close(fds[1]);

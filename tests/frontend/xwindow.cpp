@@ -81,8 +81,7 @@ bool x_window_picture(const char *display, const char *prefix, int *width, int *
     each_window(display, prefix, [&](Display *d, Window w, const char *) {
         XWindowAttributes a;
         if (got || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return;
-        XImage *image = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes,
-                                  ZPixmap);
+        XImage *image = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
         if (!image) return;
         rgb->resize(size_t(a.width) * size_t(a.height) * 3);
         uint8_t *o = rgb->data();

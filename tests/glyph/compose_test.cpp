@@ -60,8 +60,8 @@ constexpr int initial_no_final[22] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 3, 3, 3, 1, 
 constexpr int initial_with_final[22] = {0, 5, 5, 5, 5, 5, 5, 5, 5, 6, 7, 7, 7, 6, 6, 7, 7, 7, 6, 6, 7, 5};
 constexpr int final_by_vowel[22] = {0, 0, 2, 0, 2, 1, 2, 1, 2, 3, 0, 2, 1, 3, 3, 1, 2, 1, 3, 3, 1, 1};
 // Field value -> jamo index.
-constexpr int medial_of_field[32] = {0,  0,  0,  1,  2,  3,  4,  5,  0,  0,  6,  7,  8,  9,  10, 11,
-                                     0,  0,  12, 13, 14, 15, 16, 17, 0,  0,  18, 19, 20, 21, 0,  0};
+constexpr int medial_of_field[32] = {0, 0, 0,  1,  2,  3,  4,  5,  0, 0, 6,  7,  8,  9,  10, 11,
+                                     0, 0, 12, 13, 14, 15, 16, 17, 0, 0, 18, 19, 20, 21, 0,  0};
 constexpr int initial_of_field(int f) { return f >= 2 && f <= 20 ? f - 1 : 0; }
 constexpr int final_of_field(int f) { return f >= 2 && f <= 17 ? f - 1 : f >= 19 && f <= 29 ? f - 2 : 0; }
 
@@ -116,7 +116,8 @@ TEST_F(Compose, WithAttributesIsComposeThenTheAttributeStep) {
                     hgl::apply_attributes_to(hgl::glyph_buffer, size == 16 ? 32 : 72, 1, attr);
                     std::memcpy(want, hgl::glyph_buffer, sizeof want);
                     std::memset(hgl::glyph_buffer, 0xFF, sizeof hgl::glyph_buffer);
-                    size == 16 ? hgl::compose_hangul16(first, second, attr) : hgl::compose_hangul24(first, second, attr);
+                    size == 16 ? hgl::compose_hangul16(first, second, attr)
+                               : hgl::compose_hangul24(first, second, attr);
                     ASSERT_EQ(std::memcmp(want, hgl::glyph_buffer, sizeof want), 0)
                         << "size " << size << ", attr " << attr << ", code " << std::hex << code;
                 }

@@ -64,12 +64,12 @@ TEST_F(GlyphLookup, TwoByteCodesFindTheirGlyph) {
         {0xDE, 0xF1, {Expect::SYMBOL, 1176}},
         {0xDE, 0xF2, {Expect::BLANK}},
         {0xDE, 0x30, {Expect::HANGUL, -1, -1, 15}},  // composed: only final field 16 (ㅀ) is a jamo
-        {0x88, 0x61, {Expect::HANGUL, 1, 23}},  // 가
+        {0x88, 0x61, {Expect::HANGUL, 1, 23}},       // 가
     };
     for (int size : {16, 24}) {
         for (const Case &c : cases) {
-            SCOPED_TRACE(::testing::Message() << "size " << size << ", code " << std::hex << int(c.first)
-                                              << " " << int(c.second));
+            SCOPED_TRACE(::testing::Message()
+                         << "size " << size << ", code " << std::hex << int(c.first) << " " << int(c.second));
             std::memset(hgl::glyph_buffer, 0xFF, sizeof hgl::glyph_buffer);
             size == 16 ? hgl::fetch_glyph16(c.first, c.second) : hgl::fetch_glyph24(c.first, c.second);
             EXPECT_TRUE(fixture::buffer_is(want_for(c.want, size)));
@@ -124,7 +124,8 @@ TEST(JohabClasses, HanjaCodesAndNumbersAreInverse) {
     EXPECT_EQ(hanja_codes, hgl::HANJA_COUNT);
     // Symbol before Hanja before Hangul: no code is both.
     for (int f = 0x80; f < 256; ++f)
-        for (int s = 0; s < 256; ++s) ASSERT_FALSE(hgl::is_symbol_code(f, s) && hgl::is_hanja_code(f << 8 | s));
+        for (int s = 0; s < 256; ++s)
+            ASSERT_FALSE(hgl::is_symbol_code(f, s) && hgl::is_hanja_code(f << 8 | s));
 }
 
 TEST_F(GlyphLookup, LatinGlyphsAreTheirByte) {
@@ -153,7 +154,8 @@ TEST_F(GlyphLookup, SetsNotInstalledDrawBlank) {
         const Bytes blank(size == 16 ? 32 : 72, 0);
         for (auto [f, s] : {std::pair{0x88, 0x61}, {0xE0, 0x31}, {0xDA, 0x31}}) {
             std::memset(hgl::glyph_buffer, 0xFF, sizeof hgl::glyph_buffer);
-            size == 16 ? hgl::fetch_glyph16(uint8_t(f), uint8_t(s)) : hgl::fetch_glyph24(uint8_t(f), uint8_t(s));
+            size == 16 ? hgl::fetch_glyph16(uint8_t(f), uint8_t(s))
+                       : hgl::fetch_glyph24(uint8_t(f), uint8_t(s));
             EXPECT_TRUE(fixture::buffer_is(blank));
         }
     }

@@ -45,20 +45,22 @@ TEST(Utf8Bridge, RoundTrips) {
         const char *utf8, *johab;
     } cases[] = {
         {"", ""},
-        {"A\\b~", "A\\b~"},                                       // ASCII stays, backslash too
+        {"A\\b~", "A\\b~"},  // ASCII stays, backslash too
         {"가", "\x88\x61"},
         {"한글", "\xD0\x65\x8B\x69"},
         {"힣", "\xD3\xBD"},
-        {"ㄱ", "\x88\x41"},                                       // a consonant alone: initial
-        {"ㄳ", "\x84\x44"},                                       // only ever final
+        {"ㄱ", "\x88\x41"},  // a consonant alone: initial
+        {"ㄳ", "\x84\x44"},  // only ever final
         {"ㅏ", "\x84\x61"},
         {"一", "\xF1\x79"},
         {"\u3000☆", "\xD9\x31\xD9\x69"},
-        {"\u1100\u1160\u11A8", "\x88\x42"},                       // ㄱ + final ㄱ, no vowel
-        {"\u115F\u1161\u11A8", "\x84\x62"},                       // no initial: ㅏ + final ㄱ
-        {"\u115F\u1160", "\x84\x41"},                             // the empty syllable
-        {"\u115F\u1160\u11A8", "\x84\x42"},                       // a final ㄱ alone
-        {"a\u115F\u1160b", "a\x84\x41" "b"},
+        {"\u1100\u1160\u11A8", "\x88\x42"},  // ㄱ + final ㄱ, no vowel
+        {"\u115F\u1161\u11A8", "\x84\x62"},  // no initial: ㅏ + final ㄱ
+        {"\u115F\u1160", "\x84\x41"},        // the empty syllable
+        {"\u115F\u1160\u11A8", "\x84\x42"},  // a final ㄱ alone
+        {"a\u115F\u1160b",
+         "a\x84\x41"
+         "b"},
     };
     for (const Case &c : cases) {
         int bad = -1;
@@ -74,15 +76,15 @@ TEST(Utf8Bridge, OneWayToJohab) {
     struct Case {
         const char *utf8, *johab;
     } cases[] = {
-        {"\u1100\u1161", "\x88\x61"},         // conjoining L V is the syllable 가
-        {"\u1100\u1161\u11A8", "\x88\x62"},   // 각
-        {"가\u11A8", "\x88\x62"},             // a syllable takes a conjoining final
-        {"각\u11A8", "\x88\x62\x84\x42"},     // ... but not a second one
-        {"\u1100", "\x88\x41"},               // an initial alone is the letter
+        {"\u1100\u1161", "\x88\x61"},        // conjoining L V is the syllable 가
+        {"\u1100\u1161\u11A8", "\x88\x62"},  // 각
+        {"가\u11A8", "\x88\x62"},            // a syllable takes a conjoining final
+        {"각\u11A8", "\x88\x62\x84\x42"},    // ... but not a second one
+        {"\u1100", "\x88\x41"},              // an initial alone is the letter
         {"\u1161", "\x84\x61"},
         {"\u11A8", "\x84\x42"},
         {"\u1160", "\x84\x41"},
-        {"\u20A9", "\\"},                    // the won sign, as iconv writes it
+        {"\u20A9", "\\"},  // the won sign, as iconv writes it
     };
     for (const Case &c : cases) EXPECT_EQ(hex(to_johab(c.utf8)), hex(c.johab)) << c.utf8;
 }
@@ -91,24 +93,28 @@ TEST(Utf8Bridge, InvalidInputIsReplacedAndCounted) {
     struct Case {
         const char *in, *out;
         int replaced;
-    } utf8_in[] = {
-        {"a\x80z", "a?z", 1},            // a lone continuation byte
-        {"\xC0\x80", "??", 2},           // overlong, byte by byte
-        {"\xED\xA0\x80", "???", 3},      // a surrogate
-        {"\xEA\xB0", "?", 1},            // cut short at the end
-        {"\xEA\xB0" "A", "?A", 1},       // cut short before ASCII
-        {"\xF4\x90\x80\x80", "????", 4}, // past U+10FFFF
-        {"😀 €", "? \xD9\xE6", 1},       // a character Johab has no code for
-        {"\xE1\x84\x93", "?", 1},        // an old initial, not a modern one
-    }, johab_in[] = {
-        {"\xB0", "\uFFFD", 1},           // a first byte before the end
-        {"\xD4\x81", "\uFFFD", 1},       // our own symbol page: no Unicode
-        {"\x80\x41", "\uFFFD", 1},       // initial field 0
-        {"\x88\x20", "\uFFFD", 1},       // medial field 1
-        {"\x88\x52", "\uFFFD", 1},       // final field 18
-        {"\xD9\x80\xD9\xE9", "\uFFFD\uFFFD", 2},  // no second byte; end of a row
-        {"\xDA\xA1", "\uFFFD", 1},       // where KS X 1001 keeps the letters Johab writes as syllables
-    };
+    } utf8_in[] =
+        {
+            {"a\x80z", "a?z", 1},        // a lone continuation byte
+            {"\xC0\x80", "??", 2},       // overlong, byte by byte
+            {"\xED\xA0\x80", "???", 3},  // a surrogate
+            {"\xEA\xB0", "?", 1},        // cut short at the end
+            {"\xEA\xB0"
+             "A",
+             "?A", 1},                        // cut short before ASCII
+            {"\xF4\x90\x80\x80", "????", 4},  // past U+10FFFF
+            {"😀 €", "? \xD9\xE6", 1},         // a character Johab has no code for
+            {"\xE1\x84\x93", "?", 1},         // an old initial, not a modern one
+        },
+      johab_in[] = {
+          {"\xB0", "\uFFFD", 1},                    // a first byte before the end
+          {"\xD4\x81", "\uFFFD", 1},                // our own symbol page: no Unicode
+          {"\x80\x41", "\uFFFD", 1},                // initial field 0
+          {"\x88\x20", "\uFFFD", 1},                // medial field 1
+          {"\x88\x52", "\uFFFD", 1},                // final field 18
+          {"\xD9\x80\xD9\xE9", "\uFFFD\uFFFD", 2},  // no second byte; end of a row
+          {"\xDA\xA1", "\uFFFD", 1},  // where KS X 1001 keeps the letters Johab writes as syllables
+      };
     for (const Case &c : utf8_in) {
         int bad = -1;
         EXPECT_EQ(hex(to_johab(c.in, &bad)), hex(c.out)) << hex(c.in);
@@ -208,7 +214,8 @@ TEST(Utf8Bridge, EveryCharacterAsIconvWritesIt) {
         const std::string got = to_johab(utf8, &bad);
         unsigned code = 0;
         if (johabtab::unicode_to_johab(u, &code)) {
-            const std::string want = code > 0xFF ? std::string{char(code >> 8), char(code)} : std::string{char(code)};
+            const std::string want =
+                code > 0xFF ? std::string{char(code >> 8), char(code)} : std::string{char(code)};
             ASSERT_EQ(hex(got), hex(want)) << std::hex << unsigned(u);
         } else if (u >= 0x1100 && u <= 0x11FF && bad == 0) {
             ASSERT_EQ(got.size(), 2u);  // a modern conjoining jamo alone: one code

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::u32string_view INITIALS = U"ㄱㄲㄴㄷㄸㄹㅁㅂㅃㅅㅆㅇㅈㅉㅊㅋㅌㅍㅎ";
 constexpr std::u32string_view FINALS = U"ㄱㄲㄳㄴㄵㄶㄷㄹㄺㄻㄼㄽㄾㄿㅀㅁ ㅂㅄㅅㅆㅇㅈㅊㅋㅌㅍㅎ";
-constexpr uint8_t VOWEL_FIELD[21] = {3, 4, 5, 6, 7, 10, 11, 12, 13, 14, 15,
+constexpr uint8_t VOWEL_FIELD[21] = {3,  4,  5,  6,  7,  10, 11, 12, 13, 14, 15,
                                      18, 19, 20, 21, 22, 23, 26, 27, 28, 29};
 
 // Johab code of a syllable (U+AC00..U+D7A3), or of a lone initial or vowel
@@ -24,7 +24,9 @@ uint16_t J(char32_t c) {
     if (c >= 0xAC00 && c <= 0xD7A3) {
         int s = int(c) - 0xAC00, t = s % 28;
         return uint16_t(0x8000 | (s / 588 + 2) << 10 | VOWEL_FIELD[s / 28 % 21] << 5 |
-                        (t == 0 ? 1 : t <= 16 ? t + 1 : t + 2));
+                        (t == 0    ? 1
+                         : t <= 16 ? t + 1
+                                   : t + 2));
     }
     if (c >= U'ㅏ' && c <= U'ㅣ') return uint16_t(0x8401 | VOWEL_FIELD[c - U'ㅏ'] << 5);
     size_t i = INITIALS.find(c);
@@ -217,12 +219,12 @@ TEST_F(Automaton, ThreeSet) {
 // The letters of the jamo code, as listed with its format; nothing else of
 // 0x80..0xFF is a letter.
 constexpr uint8_t LETTERS[] = {
-    0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F, 0x90, 0x91,
-    0x92, 0x93, 0x94,                                                    // initials
-    0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6,
-    0xB7, 0xBA, 0xBB, 0xBC, 0xBD,                                        // vowels
-    0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, 0xD0, 0xD1,
-    0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD,  // finals
+    0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F,
+    0x90, 0x91, 0x92, 0x93, 0x94,  // initials
+    0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF, 0xB2, 0xB3, 0xB4,
+    0xB5, 0xB6, 0xB7, 0xBA, 0xBB, 0xBC, 0xBD,  // vowels
+    0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF,
+    0xD0, 0xD1, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD,  // finals
 };
 
 bool is_letter(int b) {
@@ -240,7 +242,10 @@ TEST_F(Automaton, BytesThatAreNoLetterChangeNothing) {
             for (const char *start : {"", "rk"}) {
                 hg_use_two_set_layout();
                 type(start);
-                if (layout) hg_use_three_set_layout(); else hg_use_two_set_layout();
+                if (layout)
+                    hg_use_three_set_layout();
+                else
+                    hg_use_two_set_layout();
                 const hgl::ComposeState before = hgl::composition;
                 int r = hg_feed_jamo(uint16_t(b));
                 if (letter) {
@@ -267,7 +272,10 @@ TEST_F(Automaton, AnyKeysUnderEitherLayoutStayInBounds) {
     for (int i = 0; i < 200000; ++i) {
         unsigned roll = rng() % 100;
         if (roll < 3) {
-            if (rng() & 1) hg_use_three_set_layout(); else hg_use_two_set_layout();
+            if (rng() & 1)
+                hg_use_three_set_layout();
+            else
+                hg_use_two_set_layout();
         } else if (roll < 10) {
             hg_compose_backspace();
         } else if (roll < 12) {

@@ -18,13 +18,25 @@ TEST(HanjaReading, AtTheEdgesOfRunsAndCodeRows) {
         uint16_t code;
         char32_t reading;
     } cases[] = {
-        {0xE031, U'가'}, {0xE04D, U'가'}, {0xE04E, U'각'},  // indexes 0, 28, 29
-        {0xE07E, U'감'}, {0xE091, U'감'},                    // 77, 78: across the gap in second bytes
-        {0xF9FE, U'힐'},                                     // 4887, the last row
+        {0xE031, U'가'},
+        {0xE04D, U'가'},
+        {0xE04E, U'각'},  // indexes 0, 28, 29
+        {0xE07E, U'감'},
+        {0xE091, U'감'},  // 77, 78: across the gap in second bytes
+        {0xF9FE, U'힐'},  // 4887, the last row
         // 掠 邨 贅 and their neighbours
-        {hanja(1083), U'랭'}, {hanja(1084), U'략'}, {hanja(1085), U'략'}, {hanja(1086), U'량'},
-        {hanja(4067), U'촉'}, {hanja(4068), U'촌'}, {hanja(4071), U'촌'}, {hanja(4072), U'총'},
-        {hanja(4132), U'충'}, {hanja(4133), U'췌'}, {hanja(4136), U'췌'}, {hanja(4137), U'취'},
+        {hanja(1083), U'랭'},
+        {hanja(1084), U'략'},
+        {hanja(1085), U'략'},
+        {hanja(1086), U'량'},
+        {hanja(4067), U'촉'},
+        {hanja(4068), U'촌'},
+        {hanja(4071), U'촌'},
+        {hanja(4072), U'총'},
+        {hanja(4132), U'충'},
+        {hanja(4133), U'췌'},
+        {hanja(4136), U'췌'},
+        {hanja(4137), U'취'},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(hg_hanja_reading(c.code), J(c.reading)) << std::hex << c.code;
@@ -36,7 +48,8 @@ TEST(HanjaReading, EveryHanjaReadsAsItsRowAndEveryRowIsFound) {
     for (int row = 0; row < hgl::READING_ROWS; ++row) {
         const hgl::ReadingRow &r = hgl::reading_table[row];
         ASSERT_EQ(hg_find_reading(r.reading), row);
-        for (int i = r.first; i < r.first + r.count; ++i) ASSERT_EQ(hg_hanja_reading(hanja(i)), r.reading) << i;
+        for (int i = r.first; i < r.first + r.count; ++i)
+            ASSERT_EQ(hg_hanja_reading(hanja(i)), r.reading) << i;
         if (r.count > hgl::reading_table[largest].count) largest = row;
     }
     EXPECT_EQ(hgl::reading_table[largest].reading, J(U'기'));

@@ -83,7 +83,10 @@ TEST_F(Keys, CodesSpaceAndHangul) {
     for (const Typing &c : cases) {
         SCOPED_TRACE(c.what);
         hg_set_hangul_mode(c.hangul);
-        if (c.layout) hg_use_three_set_layout(); else hg_use_two_set_layout();
+        if (c.layout)
+            hg_use_three_set_layout();
+        else
+            hg_use_two_set_layout();
         EXPECT_EQ(read(c.scan, c.ascii, c.shift, c.translate), c.expected);
         if (c.translate) {
             EXPECT_EQ(hg_translate_key(c.ascii ? c.ascii : 0x100 + c.scan, c.shift), c.expected);
@@ -98,7 +101,10 @@ TEST_F(Keys, LayoutsChangeOnlyTheirPositions) {
     // printable character stays typable.
     hg_set_hangul_mode(1);
     for (int layout = 0; layout < 2; ++layout) {
-        if (layout) hg_use_three_set_layout(); else hg_use_two_set_layout();
+        if (layout)
+            hg_use_three_set_layout();
+        else
+            hg_use_two_set_layout();
         bool typable[128] = {};
         int changed = 0;
         for (uint16_t k = 0x21; k <= 0x7E; ++k) {

@@ -177,9 +177,9 @@ TEST_F(PaletteTest, StepMovesEveryComponentOneUnitTowardTheTarget) {
 
 TEST_F(PaletteTest, GreyWeighsTheComponents) {
     Palette src = filled(0);
-    src[0] = 63;                               // (63, 0, 0)
-    src[3] = 63, src[4] = 63, src[5] = 63;     // (63, 63, 63)
-    src[6] = 10, src[7] = 20, src[8] = 30;     // (3 + 11.8 + 3.3)
+    src[0] = 63;                            // (63, 0, 0)
+    src[3] = 63, src[4] = 63, src[5] = 63;  // (63, 63, 63)
+    src[6] = 10, src[7] = 20, src[8] = 30;  // (3 + 11.8 + 3.3)
     Palette dst = filled(0xEE);
     hg_palette_grey(src.data(), dst.data());
     EXPECT_EQ((std::array{dst[0], dst[1], dst[2]}), (std::array<uint8_t, 3>{18, 18, 18}));
@@ -220,8 +220,7 @@ const LoaderCase LOADERS[] = {
 
 std::vector<uint8_t> file_bytes(const LoaderCase &c, size_t palette_bytes) {
     std::vector<uint8_t> f(c.skip, 0xA5);
-    for (size_t i = 0; i < palette_bytes; ++i)
-        f.push_back(uint8_t(c.eight_bit ? 255 - i % 256 : i % 64));
+    for (size_t i = 0; i < palette_bytes; ++i) f.push_back(uint8_t(c.eight_bit ? 255 - i % 256 : i % 64));
     return f;
 }
 

@@ -110,8 +110,7 @@ TEST(Calendar, StartTimeDefaultsToTheClocksOwn) {
 
 TEST(Calendar, StartOutsideWhatDosNamesIsTheNearestItNames) {
     EXPECT_EQ(pc::Machine(starting_at(0)).config().start_time, pc::FIRST_DOS_TIME);
-    EXPECT_EQ(pc::Machine(starting_at(-5'000'000'000'000)).config().start_time,
-              pc::FIRST_DOS_TIME);
+    EXPECT_EQ(pc::Machine(starting_at(-5'000'000'000'000)).config().start_time, pc::FIRST_DOS_TIME);
     EXPECT_EQ(pc::Machine(starting_at(1ll << 62)).config().start_time, pc::LAST_DOS_TIME);
 }
 

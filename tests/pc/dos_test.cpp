@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 class Drive : public ::testing::Test {
 protected:
     Drive() {
-        top = fs::temp_directory_path() / ("hgl_drive_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        top = fs::temp_directory_path() /
+              ("hgl_drive_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(top);
         drive = top / "drive";
         fs::create_directories(drive / "HGL");
@@ -62,10 +63,10 @@ TEST_F(Drive, PathsResolveInsideTheDriveOnly) {
     };
     const Case cases[] = {
         {"..\\font16\\HMJ.FNT", "hangul"},
-        {"..\\FONT16\\hmj.fnt", "hangul"},         // names match in any case
-        {"../font16/HMJ.FNT", "hangul"},           // either separator
-        {"C:..\\font16\\HMJ.FNT", "hangul"},       // drive letter, relative
-        {"c:\\font16\\hmj.fnt", "hangul"},         // from the root
+        {"..\\FONT16\\hmj.fnt", "hangul"},    // names match in any case
+        {"../font16/HMJ.FNT", "hangul"},      // either separator
+        {"C:..\\font16\\HMJ.FNT", "hangul"},  // drive letter, relative
+        {"c:\\font16\\hmj.fnt", "hangul"},    // from the root
         {"\\font16\\Sub\\..\\.\\HMJ.FNT", "hangul"},
         {"..\\..\\..\\font16\\HMJ.FNT", "hangul"},  // .. at the root stays there
         {"README.TXT", "readme"},
@@ -74,17 +75,17 @@ TEST_F(Drive, PathsResolveInsideTheDriveOnly) {
         {"..\\link_in", ""},
         {"..\\dir_in\\HMJ.FNT", ""},
         {"dir_out\\secret.txt", ""},
-        {"..\\..\\secret.txt", ""},                // the file beside the drive
-        {"escape", ""},                            // a link that points out
+        {"..\\..\\secret.txt", ""},  // the file beside the drive
+        {"escape", ""},              // a link that points out
         {"/etc/passwd", ""},
-        {"D:\\font16\\HMJ.FNT", ""},               // no other drive
-        {"CON", ""},                               // devices are not files
+        {"D:\\font16\\HMJ.FNT", ""},  // no other drive
+        {"CON", ""},                  // devices are not files
         {"nul", ""},
         {"..\\font16\\AUX.FNT", ""},
         {"com1", ""},
         {"LPT2.TXT", ""},
         {"PRN", ""},
-        {"..\\font16", ""},                        // directories are not files
+        {"..\\font16", ""},  // directories are not files
         {"..\\font16\\", ""},
         {"\\", ""},
         {"C:", ""},

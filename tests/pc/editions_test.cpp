@@ -56,8 +56,8 @@ TEST(EditionsModes, EverySizeIsFound) {
     pc::Machine m(vram(4096));
     m.attach();
     ASSERT_EQ(hgl::detect_vbe(), 0);
-    const int sizes[][2] = {{640, 400}, {640, 480}, {800, 600},  {1024, 768}, {1280, 1024},
-                            {320, 200}, {320, 240}, {400, 300},  {512, 384},  {640, 350}};
+    const int sizes[][2] = {{640, 400}, {640, 480}, {800, 600}, {1024, 768}, {1280, 1024},
+                            {320, 200}, {320, 240}, {400, 300}, {512, 384},  {640, 350}};
     for (auto [w, h] : sizes) {
         EXPECT_EQ(hgl::find_and_set_mode(w, h), 0) << w << "x" << h;
         pc::Display d = m.display();

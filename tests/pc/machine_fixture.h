@@ -32,7 +32,9 @@ inline std::vector<uint8_t> peek(uint32_t linear, size_t n) {
 }
 
 inline uint16_t u16(const std::vector<uint8_t> &b, size_t at) { return uint16_t(b[at] | b[at + 1] << 8); }
-inline uint32_t u32(const std::vector<uint8_t> &b, size_t at) { return u16(b, at) | uint32_t(u16(b, at + 2)) << 16; }
+inline uint32_t u32(const std::vector<uint8_t> &b, size_t at) {
+    return u16(b, at) | uint32_t(u16(b, at + 2)) << 16;
+}
 
 inline pc::Config vram(unsigned kb) {
     pc::Config c;

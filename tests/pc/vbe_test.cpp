@@ -77,8 +77,8 @@ bool mode_info(uint16_t number, ModeInfo *mi) {
     hgl::set_lo16(r.ecx, number);
     if (call(r) != 0x004F) return false;
     std::vector<uint8_t> b = peek(transfer(), 256);
-    *mi = ModeInfo{number, u16(b, 0x00), u16(b, 0x10), u16(b, 0x12), u16(b, 0x14), b[0x18], b[0x19], b[0x1B],
-                   u32(b, 0x28)};
+    *mi = ModeInfo{number,  u16(b, 0x00), u16(b, 0x10), u16(b, 0x12), u16(b, 0x14),
+                   b[0x18], b[0x19],      b[0x1B],      u32(b, 0x28)};
     return true;
 }
 
@@ -110,8 +110,8 @@ uint16_t good_mode(int w, int h) {
     return mi ? mi->number : 0xFFFF;
 }
 
-constexpr int RESOLUTIONS[][2] = {{640, 400}, {640, 480}, {800, 600},  {1024, 768}, {1280, 1024},
-                                  {320, 200}, {320, 240}, {400, 300},  {512, 384},  {640, 350}};
+constexpr int RESOLUTIONS[][2] = {{640, 400}, {640, 480}, {800, 600}, {1024, 768}, {1280, 1024},
+                                  {320, 200}, {320, 240}, {400, 300}, {512, 384},  {640, 350}};
 
 class Vbe : public MachineTest {};
 
@@ -365,9 +365,12 @@ TEST_F(Vbe, FaultSwitches) {
     const Case cases[] = {
         {"no_vbe", &pc::Faults::no_vbe, info_fails},
         {"bad_signature", &pc::Faults::bad_signature, info_fails},
-        {"old_version", &pc::Faults::old_version,
-         [] { return u16(controller_info(), 0x04) == 0x0102; }},
-        {"refuse_mode_info", &pc::Faults::refuse_mode_info, [n] { ModeInfo x; return !mode_info(n, &x); }},
+        {"old_version", &pc::Faults::old_version, [] { return u16(controller_info(), 0x04) == 0x0102; }},
+        {"refuse_mode_info", &pc::Faults::refuse_mode_info,
+         [n] {
+             ModeInfo x;
+             return !mode_info(n, &x);
+         }},
         {"refuse_set_mode", &pc::Faults::refuse_set_mode, [n] { return set_mode(n | 0x4000) != 0x004F; }},
         {"refuse_mapping", &pc::Faults::refuse_mapping,
          [mi] { return hgl::map_physical(mi.phys, 0x400000) == nullptr; }},

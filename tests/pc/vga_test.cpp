@@ -133,7 +133,7 @@ TEST_F(Vga, StatusPortRetraceCycles) {
     for (int i = 1; i < 4; ++i) {
         EXPECT_NEAR(double(starts[i] - starts[i - 1]), 1e6 / 70, 2.0);
     }
-    EXPECT_GT(retrace_us / 3, 30u);   // two lines of ~32 us each
+    EXPECT_GT(retrace_us / 3, 30u);  // two lines of ~32 us each
     EXPECT_LT(retrace_us / 3, 200u);
     EXPECT_GT(blank_toggles, 2u * 300);  // hundreds of lines, each with its blank
 }

@@ -67,7 +67,8 @@ TEST_F(Allocation, NoDrawingCallTakesHeapMemory) {
             viewport(v[0], v[1], v[2], v[3]);
             const long before = allocations;
             draw_everything();
-            EXPECT_EQ(allocations - before, 0) << "stride " << stride << ", viewport " << v[0] << ", " << v[1];
+            EXPECT_EQ(allocations - before, 0)
+                << "stride " << stride << ", viewport " << v[0] << ", " << v[1];
         }
     }
 }

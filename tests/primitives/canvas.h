@@ -69,8 +69,7 @@ protected:
     bool canaries_intact() {
         const uint8_t *v = machine.vram();
         return std::all_of(v, v + GUARD, [](uint8_t b) { return b == CANARY; }) &&
-               std::all_of(v + GUARD + MAPPED, v + 2 * GUARD + MAPPED,
-                           [](uint8_t b) { return b == CANARY; });
+               std::all_of(v + GUARD + MAPPED, v + 2 * GUARD + MAPPED, [](uint8_t b) { return b == CANARY; });
     }
 
     void clear() { std::fill(fb(), fb() + MAPPED, 0); }

@@ -6,10 +6,10 @@
 
 namespace {
 
-using test::Canvas;
-using test::rows;
-using test::Pixels;
 using test::box;
+using test::Canvas;
+using test::Pixels;
+using test::rows;
 
 constexpr int C = '#';
 
@@ -117,8 +117,7 @@ TEST_F(Ellipse, FilledSpansAtTheEdges) {
     const Case cases[] = {
         // The left end moves to column 0 and keeps its length, so the
         // middle row reaches column 4 where the shape would end at 3.
-        {"left edge", [] { hg_fill_ellipse(1, 8, 2, 1, C); },
-         rows_of({{7, 0, 2}, {8, 0, 4}, {9, 0, 2}})},
+        {"left edge", [] { hg_fill_ellipse(1, 8, 2, 1, C); }, rows_of({{7, 0, 2}, {8, 0, 4}, {9, 0, 2}})},
         {"right edge: cut at the last column", [] { hg_fill_ellipse(W - 2, 8, 2, 1, C); },
          rows_of({{7, W - 3, W - 1}, {8, W - 4, W - 1}, {9, W - 3, W - 1}})},
         {"top edge: the upper rows pile onto row 0", [] { hg_fill_ellipse(10, 0, 2, 1, C); },
@@ -133,7 +132,10 @@ TEST_F(Ellipse, FilledSpansAtTheEdges) {
         {"circle in the corner", [] { hg_fill_circle(0, 0, 2, C); },
          rows_of({{0, 0, 4}, {1, 0, 4}, {2, 0, 2}})},
         {"circle at the right edge", [] { hg_fill_circle(W - 1, 5, 2, C); },
-         rows_of({{3, W - 2, W - 1}, {4, W - 3, W - 1}, {5, W - 3, W - 1}, {6, W - 3, W - 1},
+         rows_of({{3, W - 2, W - 1},
+                  {4, W - 3, W - 1},
+                  {5, W - 3, W - 1},
+                  {6, W - 3, W - 1},
                   {7, W - 2, W - 1}})},
         // Its lower spans pile onto the last row; the upper ones are off the page.
         {"circle below the page", [] { hg_fill_circle(10, H + 5, 2, C); }, rows_of({{H - 1, 8, 12}})},
@@ -191,8 +193,7 @@ TEST_F(WindowEllipse, OutlineGroupsStayInsideTheViewport) {
     // One column further and the side group would need the column past the
     // viewport, which hg_wpixel would accept; the group rule does not.
     hg_wellipse(VW - 1, 3, 2, 1, C);
-    EXPECT_EQ(drawn(), at_centre(VL + VW - 1, VT + 3,
-                                 {{-1, -1}, {0, -1}, {1, -1}, {-1, 1}, {0, 1}, {1, 1}}));
+    EXPECT_EQ(drawn(), at_centre(VL + VW - 1, VT + 3, {{-1, -1}, {0, -1}, {1, -1}, {-1, 1}, {0, 1}, {1, 1}}));
     clear();
     hg_wellipse_points(1, 1, 3, 2, C);
     EXPECT_EQ(drawn(), (Pixels{{VL + 4, VT + 3}}));
@@ -201,25 +202,25 @@ TEST_F(WindowEllipse, OutlineGroupsStayInsideTheViewport) {
 TEST_F(WindowEllipse, FilledSpansClipToTheViewport) {
     hg_wfill_ellipse(1, 3, 3, 2, C);
     EXPECT_EQ(picture(VL - 1, VT, VL + 8, VT + 6), rows({
-                                                      "..........",
-                                                      ".#####....",
-                                                      ".#######..",
-                                                      ".#######..",
-                                                      ".#######..",
-                                                      ".#####....",
-                                                      "..........",
-                                                  }));
+                                                       "..........",
+                                                       ".#####....",
+                                                       ".#######..",
+                                                       ".#######..",
+                                                       ".#######..",
+                                                       ".#####....",
+                                                       "..........",
+                                                   }));
     clear();
     hg_wfill_ellipse(VW - 1, 3, 3, 2, C);
     EXPECT_EQ(picture(VR - 5, VT, VR + 2, VT + 6), rows({
-                                                      "........",
-                                                      "..####..",
-                                                      ".#####..",
-                                                      ".#####..",
-                                                      ".#####..",
-                                                      "..####..",
-                                                      "........",
-                                                  }));
+                                                       "........",
+                                                       "..####..",
+                                                       ".#####..",
+                                                       ".#####..",
+                                                       ".#####..",
+                                                       "..####..",
+                                                       "........",
+                                                   }));
 }
 
 }  // namespace

@@ -48,10 +48,10 @@ protected:
 TEST_F(Label, Label16BoxIsOneCellWiderThanTheText) {
     hg_label16(10, 20, "abc");
     expect_box(10, 20, 10 + 8 * 4, 20 + 24);
-    EXPECT_EQ(at(14, 24), 0x0B);       // the first cell
+    EXPECT_EQ(at(14, 24), 0x0B);            // the first cell
     EXPECT_EQ(at(14 + 23, 24 + 15), 0x0B);  // the last pixel of the third
-    EXPECT_EQ(at(14 + 24, 24), 'f');   // past the text
-    EXPECT_EQ(at(14, 24 + 16), 'f');   // below it
+    EXPECT_EQ(at(14 + 24, 24), 'f');        // past the text
+    EXPECT_EQ(at(14, 24 + 16), 'f');        // below it
 }
 
 TEST_F(Label, Label24BoxFitsTwelvePixelCells) {
@@ -78,10 +78,10 @@ TEST_F(Label, LabelsLeftOfThePageWrapIntoTheLineAbove) {
     std::fill(machine.vram(), machine.vram() + 320 * 200, 0);
     hg_label16(-1, 0, "0.  640 x  400");
     const uint8_t *v = machine.vram();
-    EXPECT_EQ(v[0], 'l');                // the top edge from x = 0 on
-    EXPECT_EQ(v[319], 'l');              // (-1, 1) is the last pixel of line 0
-    EXPECT_EQ(v[23 * 320 + 319], 'l');   // and so on down to (-1, 24), the bottom corner
-    EXPECT_EQ(v[24 * 320 + 319], 0);     // (-1, 25)
+    EXPECT_EQ(v[0], 'l');               // the top edge from x = 0 on
+    EXPECT_EQ(v[319], 'l');             // (-1, 1) is the last pixel of line 0
+    EXPECT_EQ(v[23 * 320 + 319], 'l');  // and so on down to (-1, 24), the bottom corner
+    EXPECT_EQ(v[24 * 320 + 319], 0);    // (-1, 25)
 }
 
 }  // namespace

@@ -19,14 +19,15 @@ constexpr int BIG[] = {INT_MIN, INT_MIN + 1, -100000, -1, 0, 1, 23, 100000, INT_
 // Every primitive with one hostile value v in every position in turn
 // (lines and ellipses with radii kept to what finishes quickly).
 void draw_everything(int v) {
-    const int s = 3;  // a small size or position
+    const int s = 3;                            // a small size or position
     const int m = v == INT_MIN ? INT_MAX : -v;  // v's mirror
     hg_pixel(v, s, C), hg_pixel(s, v, C), hg_pixel(v, v, C);
     hg_hline(v, s, s, C), hg_hline(s, v, s, C), hg_hline(s, s, v, C), hg_hline(v, v, v, C);
     hg_vline(v, s, s, C), hg_vline(s, v, s, C), hg_vline(s, s, v, C), hg_vline(v, v, v, C);
     hg_line(v, v, v, v, C), hg_line(v, s, v, s + 9, C), hg_line(s, v, s + 30, v, C);
     hg_line(-100000, -50000, 100000, 70000, C);
-    hg_rect(v, s, s, v, C), hg_rect(s, v, v, s, C), hg_rect(v, v, m, m, C), hg_rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
+    hg_rect(v, s, s, v, C), hg_rect(s, v, v, s, C), hg_rect(v, v, m, m, C),
+        hg_rect(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
     hg_fill_rect(v, s, s, s, C), hg_fill_rect(s, v, s, s, C), hg_fill_rect(s, s, v, s, C);
     hg_fill_rect(s, s, s, v, C), hg_fill_rect(v, v, v, v, C);
     hg_fill_box(v, s, m, s, C), hg_fill_box(INT_MIN, INT_MIN, INT_MAX, INT_MAX, C);
@@ -44,7 +45,8 @@ void draw_everything(int v) {
         hg_bevel_box(kind, s, s, v, v, 2, C, C);
     }
     hg_ellipse_points(v, v, v, v, C), hg_ellipse_points(s, s, v, v, C);
-    hg_ellipse(v, s, 5, 4, C), hg_ellipse(s, v, 5, 4, C), hg_ellipse(s, s, v, 4, C), hg_ellipse(s, s, 4, v, C);
+    hg_ellipse(v, s, 5, 4, C), hg_ellipse(s, v, 5, 4, C), hg_ellipse(s, s, v, 4, C),
+        hg_ellipse(s, s, 4, v, C);
     hg_fill_ellipse(v, s, 5, 4, C), hg_fill_ellipse(s, v, 5, 4, C), hg_fill_ellipse(v, v, 7, 7, C);
     hg_fill_circle(v, s, 6, C), hg_fill_circle(s, v, 6, C), hg_fill_circle(v, v, 6, C);
 

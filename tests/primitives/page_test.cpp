@@ -6,10 +6,10 @@
 
 namespace {
 
-using test::Canvas;
-using test::rows;
-using test::Pixels;
 using test::box;
+using test::Canvas;
+using test::Pixels;
+using test::rows;
 
 constexpr int C = '#';
 
@@ -101,10 +101,10 @@ TEST_F(Page, LinesIncludeBothEnds) {
     Pixels y_major;
     for (auto [x, y] : x_major) y_major.insert({y, x});
     check({
-        {"diagonal: six pixels", [] { hg_line(0, 0, 5, 5, C); },
+        {"diagonal: six pixels",
+         [] { hg_line(0, 0, 5, 5, C); },
          {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}}},
-        {"anti-diagonal", [] { hg_line(5, 0, 0, 5, C); },
-         {{5, 0}, {4, 1}, {3, 2}, {2, 3}, {1, 4}, {0, 5}}},
+        {"anti-diagonal", [] { hg_line(5, 0, 0, 5, C); }, {{5, 0}, {4, 1}, {3, 2}, {2, 3}, {1, 4}, {0, 5}}},
         {"a point", [] { hg_line(3, 3, 3, 3, C); }, {{3, 3}}},
         {"x-major", [] { hg_line(0, 0, 6, 2, C); }, x_major},
         {"x-major reversed", [] { hg_line(6, 2, 0, 0, C); }, x_major},
@@ -122,7 +122,8 @@ TEST_F(Page, EdgeHelpers) {
 #endif
     check({
         {"top left", [] { hg_edges_top_left(2, 2, 6, 5, C); }, top_left},
-        {"bottom right", [] { hg_edges_bottom_right(2, 2, 6, 5, C); },
+        {"bottom right",
+         [] { hg_edges_bottom_right(2, 2, 6, 5, C); },
          {{6, 2}, {6, 3}, {6, 4}, {6, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}},
     });
 }
@@ -130,18 +131,14 @@ TEST_F(Page, EdgeHelpers) {
 TEST_F(Page, PanelDrawsTheTopAndLeftEdgesLast) {
     hg_panel(1, 1, 6, 5, 'f', 'b' | 't' << 8);
     EXPECT_EQ(picture(0, 0, 7, 6), rows({
-                                       "........",
+                  "........",
 #if HGL_EDITION == 2
-                                       ".tttttt.",
+                      ".tttttt.",
 #else
-                                       ".tttttb.",
+                      ".tttttb.",
 #endif
-                                       ".tffffb.",
-                                       ".tffffb.",
-                                       ".tffffb.",
-                                       ".tbbbbb.",
-                                       "........",
-                                   }));
+                      ".tffffb.", ".tffffb.", ".tffffb.", ".tbbbbb.", "........",
+              }));
 }
 
 constexpr int BEVEL = 'l' | 'd' << 8;  // light low, dark high
@@ -154,26 +151,26 @@ TEST_F(Page, BevelBoxKinds) {
     };
     const Bevel cases[] = {
         {"kind 0: flat frame in the light colour", 0, 1, 1, 8, 7, 3,
-         rows({"..........", ".llllllll.", ".lffffffl.", ".lffffffl.", ".lffffffl.",
-               ".lffffffl.", ".lffffffl.", ".llllllll.", ".........."})},
+         rows({"..........", ".llllllll.", ".lffffffl.", ".lffffffl.", ".lffffffl.", ".lffffffl.",
+               ".lffffffl.", ".llllllll.", ".........."})},
         {"kind 1: two raised rings", 1, 1, 1, 8, 7, 2,
-         rows({"..........", ".llllllld.", ".lllllldd.", ".llffffdd.", ".llffffdd.",
-               ".llffffdd.", ".lddddddd.", ".dddddddd.", ".........."})},
+         rows({"..........", ".llllllld.", ".lllllldd.", ".llffffdd.", ".llffffdd.", ".llffffdd.",
+               ".lddddddd.", ".dddddddd.", ".........."})},
         {"kind 2: raised frame, sunken ring at the depth", 2, 1, 1, 8, 7, 2,
-         rows({"..........", ".llllllld.", ".lffffffd.", ".lfdddlfd.", ".lfdfflfd.",
-               ".lfllllfd.", ".lffffffd.", ".dddddddd.", ".........."})},
+         rows({"..........", ".llllllld.", ".lffffffd.", ".lfdddlfd.", ".lfdfflfd.", ".lfllllfd.",
+               ".lffffffd.", ".dddddddd.", ".........."})},
         {"kind 1 deeper than the box", 1, 1, 1, 4, 3, INT_MAX,
-         rows({"..........", ".llld.....", ".lddd.....", ".dddd.....", "..........",
-               "..........", "..........", "..........", ".........."})},
+         rows({"..........", ".llld.....", ".lddd.....", ".dddd.....", "..........", "..........",
+               "..........", "..........", ".........."})},
         {"kind 1 reversed corners: the fill only", 1, 8, 7, 1, 1, 1,
-         rows({"..........", ".ffffffff.", ".ffffffff.", ".ffffffff.", ".ffffffff.",
-               ".ffffffff.", ".ffffffff.", ".ffffffff.", ".........."})},
+         rows({"..........", ".ffffffff.", ".ffffffff.", ".ffffffff.", ".ffffffff.", ".ffffffff.",
+               ".ffffffff.", ".ffffffff.", ".........."})},
         {"kind 3: nothing, not even the fill", 3, 1, 1, 8, 7, 2,
-         rows({"..........", "..........", "..........", "..........", "..........",
-               "..........", "..........", "..........", ".........."})},
+         rows({"..........", "..........", "..........", "..........", "..........", "..........",
+               "..........", "..........", ".........."})},
         {"kind -1: nothing", -1, 1, 1, 8, 7, 2,
-         rows({"..........", "..........", "..........", "..........", "..........",
-               "..........", "..........", "..........", ".........."})},
+         rows({"..........", "..........", "..........", "..........", "..........", "..........",
+               "..........", "..........", ".........."})},
     };
     for (const Bevel &c : cases) {
         SCOPED_TRACE(c.what);

@@ -110,23 +110,25 @@ TEST_F(Reference, FilledEllipsesDrawEverySpansPixels) {
             for (const std::pair<int, int> &radii :
                  {std::pair{0, 0}, {1, 3}, {4, 2}, {9, 5}, {3, 11}, {15, 12}, {30, 2}}) {
                 const int a = radii.first, b = radii.second;  // lambdas capture these
-                ASSERT_TRUE(same([&] { hg_fill_ellipse(xc, yc, a, b, C); }, [&] {
-                    walk(a, b, [&](int64_t x, int64_t y) {
-                        int64_t col = std::max<int64_t>(xc - x, 0);
-                        page_span(col, std::max<int64_t>(yc - y, 0), 2 * x + 1);
-                        page_span(col, std::min<int64_t>(yc + y, H - 1), 2 * x + 1);
-                    });
-                }))
+                ASSERT_TRUE(same([&] { hg_fill_ellipse(xc, yc, a, b, C); },
+                                 [&] {
+                                     walk(a, b, [&](int64_t x, int64_t y) {
+                                         int64_t col = std::max<int64_t>(xc - x, 0);
+                                         page_span(col, std::max<int64_t>(yc - y, 0), 2 * x + 1);
+                                         page_span(col, std::min<int64_t>(yc + y, H - 1), 2 * x + 1);
+                                     });
+                                 }))
                     << xc << ", " << yc << " radii " << a << ", " << b;
 
                 viewport(3, 2, 17, 11);
-                ASSERT_TRUE(same([&] { hg_wfill_ellipse(xc, yc, a, b, C); }, [&] {
-                    walk(a, b, [&](int64_t x, int64_t y) {
-                        int col = int(std::max<int64_t>(xc - x, 0)), len = int(2 * x + 1);
-                        hg_whline(col, int(std::max<int64_t>(yc - y, 0)), len, C);
-                        hg_whline(col, int(std::min<int64_t>(yc + y, 11 - 2)), len, C);
-                    });
-                }))
+                ASSERT_TRUE(same([&] { hg_wfill_ellipse(xc, yc, a, b, C); },
+                                 [&] {
+                                     walk(a, b, [&](int64_t x, int64_t y) {
+                                         int col = int(std::max<int64_t>(xc - x, 0)), len = int(2 * x + 1);
+                                         hg_whline(col, int(std::max<int64_t>(yc - y, 0)), len, C);
+                                         hg_whline(col, int(std::min<int64_t>(yc + y, 11 - 2)), len, C);
+                                     });
+                                 }))
                     << "window " << xc << ", " << yc << " radii " << a << ", " << b;
             }
 }
@@ -138,8 +140,8 @@ TEST_F(Reference, PageLinesPlotEveryPixel) {
         for (int n = 0; n < 2000; ++n) {
             int x1 = coord(-40, STRIDE + 40), y1 = coord(-8, H + 8);
             int x2 = coord(-40, STRIDE + 40), y2 = coord(-8, H + 8);
-            ASSERT_TRUE(same([&] { hg_line(x1, y1, x2, y2, C); },
-                             [&] { reference_line(x1, y1, x2, y2, hg_pixel); }))
+            ASSERT_TRUE(
+                same([&] { hg_line(x1, y1, x2, y2, C); }, [&] { reference_line(x1, y1, x2, y2, hg_pixel); }))
                 << x1 << ", " << y1 << " to " << x2 << ", " << y2;
         }
     }
@@ -160,12 +162,12 @@ const Far far_lines[] = {
     {3, -M, 4, M},             // long and almost upright
     {-M, M / 32, M, -M / 32},  // its offset barely moves at a stride of 32
     {-M, M / 31, M, -M / 31},
-    {M, -7, -M + 5, 20},       // walked right to left
-    {-M, 3, 10, 4},            // from far off to the middle
+    {M, -7, -M + 5, 20},  // walked right to left
+    {-M, 3, 10, 4},       // from far off to the middle
     {12, 9, -5, -M},
-    {M, M, M - 40, M - 3},     // nowhere near
+    {M, M, M - 40, M - 3},  // nowhere near
     {-M, -M / 3, M, M / 3 + 1},
-    {20, 30, 20, 30},          // one pixel, below the page in the mapping
+    {20, 30, 20, 30},  // one pixel, below the page in the mapping
     {-3, 17, M, 17 + M / 4096},
 };
 
@@ -175,8 +177,7 @@ TEST_F(Reference, FarLinesDrawWhatTheWholeWalkDraws) {
         for (Far l : far_lines) {
             ASSERT_TRUE(same([&] { hg_line(l.x1, l.y1, l.x2, l.y2, C); },
                              [&] { reference_line(l.x1, l.y1, l.x2, l.y2, hg_pixel); }))
-                << "stride " << stride << ": " << l.x1 << ", " << l.y1
-                << " to " << l.x2 << ", " << l.y2;
+                << "stride " << stride << ": " << l.x1 << ", " << l.y1 << " to " << l.x2 << ", " << l.y2;
 
             // A viewport on the page, and one far larger than the mapping.
             for (Far v : {Far{3, 2, 17, 11}, Far{-M, -5, M, M}})
@@ -184,8 +185,8 @@ TEST_F(Reference, FarLinesDrawWhatTheWholeWalkDraws) {
                     viewport(v.x1, v.y1, v.x2, v.y2);
                     ASSERT_TRUE(same([&] { hg_wline(w.x1, w.y1, w.x2, w.y2, C); },
                                      [&] { reference_line(w.x1, w.y1, w.x2, w.y2, hg_wpixel); }))
-                        << "window, stride " << stride << ": " << w.x1 << ", "
-                        << w.y1 << " to " << w.x2 << ", " << w.y2;
+                        << "window, stride " << stride << ": " << w.x1 << ", " << w.y1 << " to " << w.x2
+                        << ", " << w.y2;
                 }
             viewport(0, 0, W - 1, H - 1);
         }
@@ -199,15 +200,13 @@ TEST_F(Reference, LinesFromNearToFarDrawWhatTheWholeWalkDraws) {
         for (int n = 0; n < 300; ++n) {
             int x1 = coord(-40, STRIDE + 40), y1 = coord(-8, H + 8);
             int x2 = coord(-5000, 5000), y2 = coord(-5000, 5000);
-            ASSERT_TRUE(same([&] { hg_line(x1, y1, x2, y2, C); },
-                             [&] { reference_line(x1, y1, x2, y2, hg_pixel); }))
-                << "stride " << stride << ": " << x1 << ", " << y1 << " to "
-                << x2 << ", " << y2;
+            ASSERT_TRUE(
+                same([&] { hg_line(x1, y1, x2, y2, C); }, [&] { reference_line(x1, y1, x2, y2, hg_pixel); }))
+                << "stride " << stride << ": " << x1 << ", " << y1 << " to " << x2 << ", " << y2;
             viewport(2, 1, 20, 12);
             ASSERT_TRUE(same([&] { hg_wline(x2, y2, x1, y1, C); },
                              [&] { reference_line(x2, y2, x1, y1, hg_wpixel); }))
-                << "window, stride " << stride << ": " << x2 << ", " << y2
-                << " to " << x1 << ", " << y1;
+                << "window, stride " << stride << ": " << x2 << ", " << y2 << " to " << x1 << ", " << y1;
             viewport(0, 0, W - 1, H - 1);
         }
     }
@@ -226,10 +225,10 @@ const Bevel bevels[] = {
     {-600, -600, 620, 610, 590},  // stopping short of the page
     {-M, 3, M, 9, 2 * M},         // the sides pass the page on their way in
     {0, -M, 1, M, M + 5},
-    {20, 10, 3, 2, 9},            // reversed corners
+    {20, 10, 3, 2, 9},  // reversed corners
     {3, 2, 20, 10, 0},
     {3, 2, 20, 10, -5},
-    {-3000, 40, 3000, 900, 3000}, // all below the mapping but for wrapping tops
+    {-3000, 40, 3000, 900, 3000},  // all below the mapping but for wrapping tops
 };
 
 TEST_F(Reference, BevelBoxesDrawEveryRingThatReachesTheMapping) {
@@ -238,8 +237,8 @@ TEST_F(Reference, BevelBoxesDrawEveryRingThatReachesTheMapping) {
             use_stride(stride);
             ASSERT_TRUE(same([&] { hg_bevel_box(1, b.x1, b.y1, b.x2, b.y2, b.depth, 'f', 'L' | 'D' << 8); },
                              [&] { reference_bevel(b.x1, b.y1, b.x2, b.y2, b.depth, 'L' | 'D' << 8); }))
-                << "stride " << stride << ": " << b.x1 << ", " << b.y1
-                << " to " << b.x2 << ", " << b.y2 << " depth " << b.depth;
+                << "stride " << stride << ": " << b.x1 << ", " << b.y1 << " to " << b.x2 << ", " << b.y2
+                << " depth " << b.depth;
         }
 }
 
@@ -258,8 +257,8 @@ TEST_F(Reference, RandomFarBevelBoxesDrawWhatEveryRingDraws) {
                     coord(-2, n % 2 ? 40 : 3000)};
             ASSERT_TRUE(same([&] { hg_bevel_box(1, b.x1, b.y1, b.x2, b.y2, b.depth, 'f', 'L' | 'D' << 8); },
                              [&] { reference_bevel(b.x1, b.y1, b.x2, b.y2, b.depth, 'L' | 'D' << 8); }))
-                << "stride " << stride << ": " << b.x1 << ", " << b.y1
-                << " to " << b.x2 << ", " << b.y2 << " depth " << b.depth;
+                << "stride " << stride << ": " << b.x1 << ", " << b.y1 << " to " << b.x2 << ", " << b.y2
+                << " depth " << b.depth;
         }
     }
 }
@@ -276,16 +275,15 @@ TEST_F(Reference, LinesWhoseBytesBarelyMoveDrawWhatTheWholeWalkDraws) {
             int x2 = x1 + along, y2 = y1 - along / s + coord(-2, 2);
             if (n % 2) std::swap(x1, y1), std::swap(x2, y2);  // upright: a column per step
             if (n % 4 >= 2) std::swap(x1, x2), std::swap(y1, y2);
-            ASSERT_TRUE(same([&] { hg_line(x1, y1, x2, y2, C); },
-                             [&] { reference_line(x1, y1, x2, y2, hg_pixel); }))
-                << "stride " << stride << ": " << x1 << ", " << y1 << " to "
-                << x2 << ", " << y2;
+            ASSERT_TRUE(
+                same([&] { hg_line(x1, y1, x2, y2, C); }, [&] { reference_line(x1, y1, x2, y2, hg_pixel); }))
+                << "stride " << stride << ": " << x1 << ", " << y1 << " to " << x2 << ", " << y2;
             int left = coord(-(1 << 16), 20), top = coord(-(1 << 12), 10);
             viewport(left, top, coord(0, 1 << 16), coord(0, 1 << 12));
             ASSERT_TRUE(same([&] { hg_wline(x1, y1, x2, y2, C); },
                              [&] { reference_line(x1, y1, x2, y2, hg_wpixel); }))
-                << "window at " << left << ", " << top << ", stride " << stride
-                << ": " << x1 << ", " << y1 << " to " << x2 << ", " << y2;
+                << "window at " << left << ", " << top << ", stride " << stride << ": " << x1 << ", " << y1
+                << " to " << x2 << ", " << y2;
             viewport(0, 0, W - 1, H - 1);
         }
     }
@@ -311,7 +309,8 @@ TEST_F(Reference, LinesAtTheLengthBoundAndPastIt) {
         for (Far l : at_bound) {
             ASSERT_TRUE(same([&] { hg_line(l.x1, l.y1, l.x2, l.y2, C); },
                              [&] {
-                                 for (int u = 0; u < 4 * int(MAPPED); ++u) hg_pixel(ex + sx * u, ey + sy * u, C);
+                                 for (int u = 0; u < 4 * int(MAPPED); ++u)
+                                     hg_pixel(ex + sx * u, ey + sy * u, C);
                              }))
                 << "stride " << stride << ": " << l.x1 << ", " << l.y1 << " to " << l.x2 << ", " << l.y2;
             ASSERT_EQ(fb()[300], C);
@@ -319,7 +318,8 @@ TEST_F(Reference, LinesAtTheLengthBoundAndPastIt) {
             // Walked the other way, from the canvas: the same half first.
             ASSERT_TRUE(same([&] { hg_wline(l.x2, l.y2, l.x1, l.y1, C); },
                              [&] {
-                                 for (int u = 0; u < 4 * int(MAPPED); ++u) hg_wpixel(ex + sx * u, ey + sy * u, C);
+                                 for (int u = 0; u < 4 * int(MAPPED); ++u)
+                                     hg_wpixel(ex + sx * u, ey + sy * u, C);
                              }))
                 << "window, stride " << stride;
             viewport(0, 0, W - 1, H - 1);
@@ -347,8 +347,8 @@ TEST_F(Reference, FarDeepBevelBoxesDrawWhatEveryRingDraws) {
             use_stride(stride);
             ASSERT_TRUE(same([&] { hg_bevel_box(1, b.x1, b.y1, b.x2, b.y2, b.depth, 'f', 'L' | 'D' << 8); },
                              [&] { reference_bevel(b.x1, b.y1, b.x2, b.y2, b.depth, 'L' | 'D' << 8); }))
-                << "stride " << stride << ": " << b.x1 << ", " << b.y1 << " to " << b.x2 << ", "
-                << b.y2 << " depth " << b.depth;
+                << "stride " << stride << ": " << b.x1 << ", " << b.y1 << " to " << b.x2 << ", " << b.y2
+                << " depth " << b.depth;
         }
 }
 

@@ -6,10 +6,10 @@
 
 namespace {
 
-using test::Canvas;
-using test::rows;
-using test::Pixels;
 using test::box;
+using test::Canvas;
+using test::Pixels;
+using test::rows;
 
 constexpr int C = '#';
 
@@ -99,11 +99,9 @@ TEST_F(Window, BoxesAndRectangles) {
         // One column and one row more than the corners enclose.
         {"fill_box 0..3", [] { hg_wfill_box(0, 0, 3, 3, C); }, box(VL, VT, VL + 4, VT + 4)},
         {"fill_box reversed", [] { hg_wfill_box(3, 3, 0, 0, C); }, box(VL, VT, VL + 4, VT + 4)},
-        {"fill_box across every edge", [] { hg_wfill_box(-5, -5, VW + 5, VH + 5, C); },
-         box(VL, VT, VR, VB)},
+        {"fill_box across every edge", [] { hg_wfill_box(-5, -5, VW + 5, VH + 5, C); }, box(VL, VT, VR, VB)},
         {"rect on the viewport's border", [] { hg_wrect(0, 0, VW, VH, C); }, border},
-        {"rect around the viewport: every edge outside", [] { hg_wrect(-3, -3, VW + 3, VH + 3, C); },
-         {}},
+        {"rect around the viewport: every edge outside", [] { hg_wrect(-3, -3, VW + 3, VH + 3, C); }, {}},
     };
     for (const Shape &c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,35 +121,43 @@ TEST_F(Window, FillBoxOfTenByTenFillsElevenByEleven) {
 TEST_F(Window, EdgesAndPanelInTheViewport) {
     hg_wpanel(1, 1, 6, 5, 'f', 'b' | 't' << 8);
     EXPECT_EQ(picture(VL, VT, VL + 7, VT + 6), rows({
-                                                     "........",
-                                                     ".tttttt.",
-                                                     ".tffffb.",
-                                                     ".tffffb.",
-                                                     ".tffffb.",
-                                                     ".tbbbbb.",
-                                                     "........",
-                                                 }));
+                                                   "........",
+                                                   ".tttttt.",
+                                                   ".tffffb.",
+                                                   ".tffffb.",
+                                                   ".tffffb.",
+                                                   ".tbbbbb.",
+                                                   "........",
+                                               }));
     // Clipped like the other window primitives: a panel hanging over the
     // top-left corner keeps only its inside part.
     clear();
     hg_wpanel(-2, -2, 3, 2, 'f', 'b' | 't' << 8);
     EXPECT_EQ(picture(VL - 3, VT - 3, VL + 4, VT + 3), rows({
-                                                             "........",
-                                                             "........",
-                                                             "........",
-                                                             "...fffb.",
-                                                             "...fffb.",
-                                                             "...bbbb.",
-                                                             "........",
-                                                         }));
+                                                           "........",
+                                                           "........",
+                                                           "........",
+                                                           "...fffb.",
+                                                           "...fffb.",
+                                                           "...bbbb.",
+                                                           "........",
+                                                       }));
     clear();
     hg_wedges_top_left(2, 2, 5, 4, C);
-    EXPECT_EQ(drawn(), (Pixels{{VL + 2, VT + 2}, {VL + 3, VT + 2}, {VL + 4, VT + 2}, {VL + 5, VT + 2},
-                               {VL + 2, VT + 3}, {VL + 2, VT + 4}}));
+    EXPECT_EQ(drawn(), (Pixels{{VL + 2, VT + 2},
+                               {VL + 3, VT + 2},
+                               {VL + 4, VT + 2},
+                               {VL + 5, VT + 2},
+                               {VL + 2, VT + 3},
+                               {VL + 2, VT + 4}}));
     clear();
     hg_wedges_bottom_right(2, 2, 5, 4, C);
-    EXPECT_EQ(drawn(), (Pixels{{VL + 5, VT + 2}, {VL + 5, VT + 3}, {VL + 5, VT + 4}, {VL + 2, VT + 4},
-                               {VL + 3, VT + 4}, {VL + 4, VT + 4}}));
+    EXPECT_EQ(drawn(), (Pixels{{VL + 5, VT + 2},
+                               {VL + 5, VT + 3},
+                               {VL + 5, VT + 4},
+                               {VL + 2, VT + 4},
+                               {VL + 3, VT + 4},
+                               {VL + 4, VT + 4}}));
 }
 #endif
 

@@ -179,13 +179,27 @@ TEST_F(Render, PlainRenderersDrawEachCharacterInItsCellAndAdvanceThePen) {
         {"ab", draw_text16, 0, 0, "ab", {{0, 0, 8, 16, "A61"}, {8, 0, 8, 16, "A62"}}, 16},
         {"one syllable 16", draw_text16, 0, 0, GA, {{0, 0, 16, 16, "H1,23,-"}}, 16},
         {"one syllable 24", draw_text24, 0, 0, GA, {{0, 0, 24, 24, "H1,23,-"}}, 24},
-        {"every class 16", draw_text16, 3, 4, "A" GA HANJA0 SYMBOL125 "z",
-         {{3, 4, 8, 16, "A41"}, {11, 4, 16, 16, "H1,23,-"}, {27, 4, 16, 16, "J0"},
-          {43, 4, 16, 16, "S125"}, {59, 4, 8, 16, "A7A"}},
+        {"every class 16",
+         draw_text16,
+         3,
+         4,
+         "A" GA HANJA0 SYMBOL125 "z",
+         {{3, 4, 8, 16, "A41"},
+          {11, 4, 16, 16, "H1,23,-"},
+          {27, 4, 16, 16, "J0"},
+          {43, 4, 16, 16, "S125"},
+          {59, 4, 8, 16, "A7A"}},
          67},
-        {"every class 24", draw_text24, 3, 4, "A" GA HANJA0 SYMBOL125 "z",
-         {{3, 4, 12, 24, "A41"}, {15, 4, 24, 24, "H1,23,-"}, {39, 4, 24, 24, "J0"},
-          {63, 4, 24, 24, "S125"}, {87, 4, 12, 24, "A7A"}},
+        {"every class 24",
+         draw_text24,
+         3,
+         4,
+         "A" GA HANJA0 SYMBOL125 "z",
+         {{3, 4, 12, 24, "A41"},
+          {15, 4, 24, 24, "H1,23,-"},
+          {39, 4, 24, 24, "J0"},
+          {63, 4, 24, 24, "S125"},
+          {87, 4, 12, 24, "A7A"}},
          99},
         // A first byte right before the terminator is the character (c, 0):
         // 0xB0 0x00 has initial ㅆ (index 11, variant 0) alone.
@@ -275,11 +289,13 @@ TEST_F(Render, EveryCharacterPassesTheAttributeStepWithItsGlyphKind) {
         {"24 half", draw_text24, "A", [] { latin_glyph24('A'); }, 48, 0, 2, 12, 24},
         {"24 full", draw_text24, GA, [] { fetch_glyph24(0x88, 0x61); }, 72, 1, 3, 24, 24},
         {"24 half viewport", draw_text24_in_viewport, "A", [] { latin_glyph24('A'); }, 48, 0, 2, 12, 24},
-        {"16 full viewport", draw_text16_in_viewport, GA, [] { fetch_glyph16(0x88, 0x61); }, 32, 1, 2, 16, 16},
+        {"16 full viewport", draw_text16_in_viewport, GA, [] { fetch_glyph16(0x88, 0x61); }, 32, 1, 2, 16,
+         16},
     };
     screen.viewport_right = W - 1, screen.viewport_bottom = H - 1;
     for (const Kind &k : kinds)
-        for (int attr : {ATTR_BOLD | ATTR_UNDERLINE, ATTR_OUTLINE | ATTR_SHADE, ATTR_REVERSE | ATTR_RELIEF, 0x3F}) {
+        for (int attr :
+             {ATTR_BOLD | ATTR_UNDERLINE, ATTR_OUTLINE | ATTR_SHADE, ATTR_REVERSE | ATTR_RELIEF, 0x3F}) {
             SCOPED_TRACE(std::string(k.what) + " attr " + std::to_string(attr));
             const auto want = attributed(k.lookup, k.bytes, k.full_width, attr);
             std::fill(fb.begin(), fb.end(), 0);

@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 struct FontFile {
-    const char *dos_path;  // as the demo names it
-    const char *host_path; // under the drive
+    const char *dos_path;   // as the demo names it
+    const char *host_path;  // under the drive
     hgl::FontSet set;
     int size;
 };
@@ -51,8 +51,8 @@ inline Bytes set_bytes(const FontFile &f, size_t n) {
 inline void write_file(const fs::path &p, const Bytes &b) {
     fs::create_directories(p.parent_path());
     fs::remove_all(p);  // a directory left in its place, say
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char *>(b.data()),
-                                            std::streamsize(b.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char *>(b.data()), std::streamsize(b.size()));
 }
 
 // Where the store keeps a set now; null when it has none.

@@ -167,12 +167,32 @@ TEST_F(HostilePaths, NoPathLeavesTheDrive) {
         "\\\\host\\share\\GOOD.PAL",
         "OUT\\SECRET.PAL",
         "LINK.PAL",
-        "CON", "NUL", "nul.pal", "C:\\HGL\\CON", "PRN", "AUX", "COM1", "LPT1.PAL", "CLOCK$",
-        "GOOD.PAL\\", "GOOD.PAL\\..\\GOOD.PAL\\x", "GOOD?.PAL", "G*.PAL", "GOOD.PAL\x01",
-        "", "\\", "C:", ".", "..",
+        "CON",
+        "NUL",
+        "nul.pal",
+        "C:\\HGL\\CON",
+        "PRN",
+        "AUX",
+        "COM1",
+        "LPT1.PAL",
+        "CLOCK$",
+        "GOOD.PAL\\",
+        "GOOD.PAL\\..\\GOOD.PAL\\x",
+        "GOOD?.PAL",
+        "G*.PAL",
+        "GOOD.PAL\x01",
+        "",
+        "\\",
+        "C:",
+        ".",
+        "..",
         std::string(300, 'A') + ".PAL",
         std::string(100000, 'A'),
-        [] { std::string s; for (int i = 0; i < 5000; ++i) s += "A\\"; return s + "GOOD.PAL"; }(),
+        [] {
+            std::string s;
+            for (int i = 0; i < 5000; ++i) s += "A\\";
+            return s + "GOOD.PAL";
+        }(),
     };
     for (const std::string &path : refused) {
         SCOPED_TRACE(path.substr(0, 80));
@@ -186,9 +206,9 @@ TEST_F(HostilePaths, NoPathLeavesTheDrive) {
 
     // .. stops at the root, however many there are; the drive letter and
     // either separator are fine.
-    for (const std::string &path : {deep + "HGL\\GOOD.PAL", std::string("C:\\HGL\\GOOD.PAL"),
-                                    std::string("c:good.pal"), std::string("..\\HGL\\.\\GOOD.PAL"),
-                                    std::string("/HGL/GOOD.PAL")}) {
+    for (const std::string &path :
+         {deep + "HGL\\GOOD.PAL", std::string("C:\\HGL\\GOOD.PAL"), std::string("c:good.pal"),
+          std::string("..\\HGL\\.\\GOOD.PAL"), std::string("/HGL/GOOD.PAL")}) {
         SCOPED_TRACE(path.substr(0, 80));
         Palette p{};
         EXPECT_EQ(hg_load_palette(path.c_str(), p.data()), 0);

@@ -34,7 +34,7 @@ constexpr int COLOUR = 0x0701, MEMBER_ATTR = ATTR_BOLD | ATTR_UNDERLINE;
 constexpr int X = 20, Y = 4;
 
 const char *const TEXT = "A\x88\x61z";  // A, a syllable, z
-const char *const FORMAT = "%s%2d";      // with TEXT and 7: TEXT " 7"
+const char *const FORMAT = "%s%2d";     // with TEXT and 7: TEXT " 7"
 const std::string FORMATTED = std::string(TEXT) + " 7";
 
 // Pages compared pixel by pixel, reporting where they first differ.
@@ -46,8 +46,8 @@ const std::string FORMATTED = std::string(TEXT) + " 7";
         return ::testing::AssertionFailure() << got.size() << " pixels instead of " << want.size();
     if (differ == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << differ << " pixels differ, the first at (" << first % W << ", " << first / W << "): "
-           << int(got[size_t(first)]) << " instead of " << int(want[size_t(first)]);
+           << differ << " pixels differ, the first at (" << first % W << ", " << first / W
+           << "): " << int(got[size_t(first)]) << " instead of " << int(want[size_t(first)]);
 }
 
 class TextOutput : public ::testing::Test {
@@ -101,10 +101,10 @@ struct Family {
 };
 
 const Family families[] = {
-    {"puts16", hg_puts16, hg_puts16_here, hg_puts16_c, hg_puts16_a, hg_puts16_ca, hg_printf16,
-     hg_printf16_c, hg_printf16_a, hg_printf16_ca, hgl::draw_text16},
-    {"puts24", hg_puts24, hg_puts24_here, hg_puts24_c, hg_puts24_a, hg_puts24_ca, hg_printf24,
-     hg_printf24_c, hg_printf24_a, hg_printf24_ca, hgl::draw_text24},
+    {"puts16", hg_puts16, hg_puts16_here, hg_puts16_c, hg_puts16_a, hg_puts16_ca, hg_printf16, hg_printf16_c,
+     hg_printf16_a, hg_printf16_ca, hgl::draw_text16},
+    {"puts24", hg_puts24, hg_puts24_here, hg_puts24_c, hg_puts24_a, hg_puts24_ca, hg_printf24, hg_printf24_c,
+     hg_printf24_a, hg_printf24_ca, hgl::draw_text24},
     {"wputs16", hg_wputs16, hg_wputs16_here, hg_wputs16_c, hg_wputs16_a, hg_wputs16_ca, hg_wprintf16,
      hg_wprintf16_c, hg_wprintf16_a, hg_wprintf16_ca, hgl::draw_text16_in_viewport},
     {"wputs24", hg_wputs24, hg_wputs24_here, hg_wputs24_c, hg_wputs24_a, hg_wputs24_ca, hg_wprintf24,
@@ -129,8 +129,8 @@ const BigFamily big_families[] = {
      hgl::draw_big_text16},
     {"bigputs24", hg_bigputs24, hg_bigputs24_here, hg_bigputs24_c, hg_bigputs24_a, hg_bigputs24_ca,
      hgl::draw_big_text24},
-    {"wbigputs24", hg_wbigputs24, hg_wbigputs24_here, hg_wbigputs24_c, hg_wbigputs24_a,
-     hg_wbigputs24_ca, hgl::draw_big_text24_in_viewport},
+    {"wbigputs24", hg_wbigputs24, hg_wbigputs24_here, hg_wbigputs24_c, hg_wbigputs24_a, hg_wbigputs24_ca,
+     hgl::draw_big_text24_in_viewport},
 };
 
 std::vector<Member> all_members() {
@@ -143,11 +143,12 @@ std::vector<Member> all_members() {
         m.push_back({n, false, false, false, [f](int x, int y) { f.plain(x, y, TEXT); }, text});
         m.push_back({n + "_here", false, false, true, [f](int, int) { f.here(TEXT); }, text});
         m.push_back({n + "_c", true, false, false, [f](int x, int y) { f.c(x, y, TEXT, COLOUR); }, text});
-        m.push_back({n + "_a", false, true, false, [f](int x, int y) { f.a(x, y, TEXT, MEMBER_ATTR); }, text});
+        m.push_back(
+            {n + "_a", false, true, false, [f](int x, int y) { f.a(x, y, TEXT, MEMBER_ATTR); }, text});
         m.push_back({n + "_ca", true, true, false,
                      [f](int x, int y) { f.ca(x, y, TEXT, COLOUR, MEMBER_ATTR); }, text});
-        m.push_back({p, false, false, false,
-                     [f](int x, int y) { f.printf_plain(x, y, FORMAT, TEXT, 7); }, formatted});
+        m.push_back({p, false, false, false, [f](int x, int y) { f.printf_plain(x, y, FORMAT, TEXT, 7); },
+                     formatted});
         m.push_back({p + "_c", true, false, false,
                      [f](int x, int y) { f.printf_c(x, y, COLOUR, FORMAT, TEXT, 7); }, formatted});
         m.push_back({p + "_a", false, true, false,
@@ -162,10 +163,10 @@ std::vector<Member> all_members() {
         auto text = [r = f.render](int x, int y) { r(x, y, TEXT, mode); };
         m.push_back({n, false, false, false, [f](int x, int y) { f.plain(x, y, TEXT, mode); }, text});
         m.push_back({n + "_here", false, false, true, [f](int, int) { f.here(TEXT, mode); }, text});
-        m.push_back({n + "_c", true, false, false,
-                     [f](int x, int y) { f.c(x, y, TEXT, COLOUR, mode); }, text});
-        m.push_back({n + "_a", false, true, false,
-                     [f](int x, int y) { f.a(x, y, TEXT, MEMBER_ATTR, mode); }, text});
+        m.push_back(
+            {n + "_c", true, false, false, [f](int x, int y) { f.c(x, y, TEXT, COLOUR, mode); }, text});
+        m.push_back(
+            {n + "_a", false, true, false, [f](int x, int y) { f.a(x, y, TEXT, MEMBER_ATTR, mode); }, text});
         m.push_back({n + "_ca", true, true, false,
                      [f](int x, int y) { f.ca(x, y, TEXT, COLOUR, MEMBER_ATTR, mode); }, text});
     }
@@ -259,11 +260,11 @@ TEST(FormatBuffer, KeepsAt127BytesAndNeverHalfACharacter) {
     struct Case {
         std::string input, kept;
     } cases[] = {
-        {a127, a127},                                  // fits exactly
-        {a127 + "b", a127},                            // one byte too many
+        {a127, a127},        // fits exactly
+        {a127 + "b", a127},  // one byte too many
         {std::string(500, 'x'), std::string(127, 'x')},
-        {a125 + syllable, a125 + syllable},            // 127 bytes, whole
-        {a126 + syllable, a126},                       // its first byte would be the 127th
+        {a125 + syllable, a125 + syllable},  // 127 bytes, whole
+        {a126 + syllable, a126},             // its first byte would be the 127th
         {a125 + syllable + "b", a125 + syllable},
     };
     for (const Case &c : cases) EXPECT_EQ(formatted("%s", c.input.c_str()), c.kept) << c.input.size();

@@ -33,9 +33,7 @@ struct Bitmap {
     std::vector<uint8_t> px;
     Bitmap(int w_, int h_) : w(w_), h(h_), px(size_t(w_) * h_) {}
     uint8_t &at(int x, int y) { return px[size_t(y) * w + x]; }
-    uint8_t get(int x, int y) const {
-        return x < 0 || y < 0 || x >= w || y >= h ? 0 : px[size_t(y) * w + x];
-    }
+    uint8_t get(int x, int y) const { return x < 0 || y < 0 || x >= w || y >= h ? 0 : px[size_t(y) * w + x]; }
     bool operator==(const Bitmap &o) const { return w == o.w && h == o.h && px == o.px; }
 };
 
@@ -79,7 +77,8 @@ Bitmap model(Bitmap g, int attr) {
         Bitmap t = g;
         for (int y = 0; y < g.h; ++y)
             for (int x = 0; x < g.w; ++x) {
-                uint8_t ring = g.get(x, y - 1) | g.get(x, y + 1) | same_byte(g, x, y, -1) | same_byte(g, x, y, 1);
+                uint8_t ring =
+                    g.get(x, y - 1) | g.get(x, y + 1) | same_byte(g, x, y, -1) | same_byte(g, x, y, 1);
                 t.at(x, y) = ring & !g.get(x, y);
             }
         g = t;
@@ -147,7 +146,8 @@ TEST(Attributes, WorkedCases) {
     std::vector<std::pair<int, uint8_t>> solid48;
     for (int i = 0; i < 48; ++i) solid48.push_back({i, 0xFF});
     std::vector<std::pair<int, uint8_t>> shade32;
-    for (int r = 0; r < 16; ++r) shade32.push_back({2 * r, r & 1 ? 0x55 : 0xAA}), shade32.push_back({2 * r + 1, r & 1 ? 0x55 : 0xAA});
+    for (int r = 0; r < 16; ++r)
+        shade32.push_back({2 * r, r & 1 ? 0x55 : 0xAA}), shade32.push_back({2 * r + 1, r & 1 ? 0x55 : 0xAA});
 
     const Case cases[] = {
         // Reverse of a 24-size space: the four undrawn columns are set too.
@@ -164,13 +164,46 @@ TEST(Attributes, WorkedCases) {
         {"bold last row", 16, 0, ATTR_BOLD, {{15, 0x10}}, {{15, 0x18}}},
         {"relief of a full last row", 16, 0, ATTR_RELIEF, {{15, 0xFF}}, {}},
         // The underline set, then inverted: the last row becomes clear.
-        {"outline+underline+reverse", 16, 0, ATTR_OUTLINE | ATTR_UNDERLINE | ATTR_REVERSE, {{0, 0xFF}},
-         {{0, 0xFF}, {2, 0xFF}, {3, 0xFF}, {4, 0xFF}, {5, 0xFF}, {6, 0xFF}, {7, 0xFF}, {8, 0xFF},
-          {9, 0xFF}, {10, 0xFF}, {11, 0xFF}, {12, 0xFF}, {13, 0xFF}, {14, 0xFF}}},
+        {"outline+underline+reverse",
+         16,
+         0,
+         ATTR_OUTLINE | ATTR_UNDERLINE | ATTR_REVERSE,
+         {{0, 0xFF}},
+         {{0, 0xFF},
+          {2, 0xFF},
+          {3, 0xFF},
+          {4, 0xFF},
+          {5, 0xFF},
+          {6, 0xFF},
+          {7, 0xFF},
+          {8, 0xFF},
+          {9, 0xFF},
+          {10, 0xFF},
+          {11, 0xFF},
+          {12, 0xFF},
+          {13, 0xFF},
+          {14, 0xFF}}},
         // Reverse + relief is the inverse of the relief (row 1 = 0xFF, row 0 glyph): ~0 except row 1.
-        {"reverse+relief", 16, 0, ATTR_REVERSE | ATTR_RELIEF, {{0, 0xFF}},
-         {{0, 0xFF}, {2, 0xFF}, {3, 0xFF}, {4, 0xFF}, {5, 0xFF}, {6, 0xFF}, {7, 0xFF}, {8, 0xFF},
-          {9, 0xFF}, {10, 0xFF}, {11, 0xFF}, {12, 0xFF}, {13, 0xFF}, {14, 0xFF}, {15, 0xFF}}},
+        {"reverse+relief",
+         16,
+         0,
+         ATTR_REVERSE | ATTR_RELIEF,
+         {{0, 0xFF}},
+         {{0, 0xFF},
+          {2, 0xFF},
+          {3, 0xFF},
+          {4, 0xFF},
+          {5, 0xFF},
+          {6, 0xFF},
+          {7, 0xFF},
+          {8, 0xFF},
+          {9, 0xFF},
+          {10, 0xFF},
+          {11, 0xFF},
+          {12, 0xFF},
+          {13, 0xFF},
+          {14, 0xFF},
+          {15, 0xFF}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,11 +263,13 @@ TEST(Enlarge, EveryModeDoublesPixelsAndWritesExactlyItsSize) {
             Bitmap got = unpack(out.data(), e.out_row_bytes[m], e.rows * hf);
             Bitmap want(got.w, got.h);
             for (int y = 0; y < want.h; ++y)
-                for (int x = 0; x < e.drawn_width * wf && x < want.w; ++x) want.at(x, y) = src.get(x / wf, y / hf);
+                for (int x = 0; x < e.drawn_width * wf && x < want.w; ++x)
+                    want.at(x, y) = src.get(x / wf, y / hf);
             // Beyond the drawn columns only the height-only half-width row
             // carries the undrawn nibble through unchanged.
             for (int y = 0; y < want.h; ++y)
-                for (int x = e.drawn_width * wf; x < want.w; ++x) want.at(x, y) = m == 2 ? src.get(x, y / hf) : 0;
+                for (int x = e.drawn_width * wf; x < want.w; ++x)
+                    want.at(x, y) = m == 2 ? src.get(x, y / hf) : 0;
             EXPECT_GLYPH(got, want);
         }
 }

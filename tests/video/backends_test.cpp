@@ -41,14 +41,13 @@ long model_index(int x, int y) {
 enum class Where { Page, Viewport };
 
 // The frame as it must look after a put: each block pixel placed alone.
-std::vector<uint8_t> model_put(const std::vector<uint8_t> &before, Where where, bool transparent,
-                               int x1, int y1, int x2, int y2, const uint8_t *block) {
+std::vector<uint8_t> model_put(const std::vector<uint8_t> &before, Where where, bool transparent, int x1,
+                               int y1, int x2, int y2, const uint8_t *block) {
     std::vector<uint8_t> after = before;
     int w = x2 - x1;
     int vl = screen.viewport_left, vt = screen.viewport_top;
     int vr = screen.viewport_right, vb = screen.viewport_bottom;
-    if (where == Where::Viewport &&
-        (vl + x1 >= vr || vt + y1 >= vb || vl + x2 <= vl || vt + y2 <= vt))
+    if (where == Where::Viewport && (vl + x1 >= vr || vt + y1 >= vb || vl + x2 <= vl || vt + y2 <= vt))
         return after;
     for (int j = 0; j < y2 - y1; ++j)
         for (int i = 0; i < w; ++i) {
@@ -88,12 +87,12 @@ TEST(BlockPut, PageClippingMatchesModelAtEveryEdge) {
                             hg_set_transparent(transparent);
                             screen.page_origin_x = o.x, screen.page_origin_y = o.y;
                             auto block = block_of(w, h);
-                            auto want = model_put(f.bytes, Where::Page, transparent, x1, y1,
-                                                  x1 + w, y1 + h, block.data());
+                            auto want = model_put(f.bytes, Where::Page, transparent, x1, y1, x1 + w, y1 + h,
+                                                  block.data());
                             screen.screen_put(x1, y1, x1 + w, y1 + h, block.data());
-                            ASSERT_EQ(f.bytes, want) << "transparent " << transparent << " origin "
-                                                     << o.x << "," << o.y << " block " << x1 << ","
-                                                     << y1 << " size " << w << "x" << h;
+                            ASSERT_EQ(f.bytes, want)
+                                << "transparent " << transparent << " origin " << o.x << "," << o.y
+                                << " block " << x1 << "," << y1 << " size " << w << "x" << h;
                         }
 }
 
@@ -115,12 +114,12 @@ TEST(BlockPut, ViewportClippingMatchesModelAtEveryEdge) {
                             screen.viewport_left = v.l, screen.viewport_top = v.t;
                             screen.viewport_right = v.r, screen.viewport_bottom = v.b;
                             auto block = block_of(w, h);
-                            auto want = model_put(f.bytes, Where::Viewport, transparent, x1 - 3,
-                                                  y1 - 3, x1 - 3 + w, y1 - 3 + h, block.data());
+                            auto want = model_put(f.bytes, Where::Viewport, transparent, x1 - 3, y1 - 3,
+                                                  x1 - 3 + w, y1 - 3 + h, block.data());
                             screen.viewport_put(x1 - 3, y1 - 3, x1 - 3 + w, y1 - 3 + h, block.data());
-                            ASSERT_EQ(f.bytes, want) << "transparent " << transparent << " viewport "
-                                                     << v.l << "," << v.t << " block " << x1 - 3
-                                                     << "," << y1 - 3 << " size " << w << "x" << h;
+                            ASSERT_EQ(f.bytes, want)
+                                << "transparent " << transparent << " viewport " << v.l << "," << v.t
+                                << " block " << x1 - 3 << "," << y1 - 3 << " size " << w << "x" << h;
                         }
 }
 
@@ -171,8 +170,8 @@ TEST(GetBlock, ReadsWhatPutClipsAndLeavesTheRest) {
                                     want[size_t(j * w + i)] = f.bytes[size_t(at)];
                             }
                         hg_get_block(x1, y1, x1 + w, y1 + h, got.data());
-                        ASSERT_EQ(got, want) << "origin " << o.x << "," << o.y << " block " << x1
-                                             << "," << y1 << " size " << w << "x" << h;
+                        ASSERT_EQ(got, want) << "origin " << o.x << "," << o.y << " block " << x1 << "," << y1
+                                             << " size " << w << "x" << h;
                     }
 }
 
@@ -184,18 +183,22 @@ TEST(BlockPut, HostileGeometryStaysInsideMapping) {
     };
     constexpr Geometry GEOMETRIES[] = {
         {STRIDE, W, H, 0, 0},
-        {STRIDE, INT_MAX, INT_MAX, 0, 0},           // a virtual screen far larger than the mapping
-        {1 << 30, INT_MAX, INT_MAX, 0, 1 << 30},     // a page far below it
-        {-640, INT_MAX, INT_MAX, 0, 0},             // a negative stride
+        {STRIDE, INT_MAX, INT_MAX, 0, 0},         // a virtual screen far larger than the mapping
+        {1 << 30, INT_MAX, INT_MAX, 0, 1 << 30},  // a page far below it
+        {-640, INT_MAX, INT_MAX, 0, 0},           // a negative stride
         {STRIDE, INT_MAX, INT_MAX, INT_MIN, INT_MAX},
-        {3, INT_MAX, INT_MAX, 5, 0},                // rows that overlap
+        {3, INT_MAX, INT_MAX, 5, 0},  // rows that overlap
     };
     struct Rect {
         int x1, y1, x2, y2;
     };
     constexpr Rect RECTS[] = {
-        {0, 0, 4, 4}, {INT_MAX - 2, 0, INT_MAX, 4}, {0, INT_MAX - 3, 4, INT_MAX},
-        {INT_MIN, INT_MIN, INT_MIN + 4, INT_MIN + 4}, {-4, -4, 0, 0}, {INT_MAX - 1, INT_MAX - 1, INT_MAX, INT_MAX},
+        {0, 0, 4, 4},
+        {INT_MAX - 2, 0, INT_MAX, 4},
+        {0, INT_MAX - 3, 4, INT_MAX},
+        {INT_MIN, INT_MIN, INT_MIN + 4, INT_MIN + 4},
+        {-4, -4, 0, 0},
+        {INT_MAX - 1, INT_MAX - 1, INT_MAX, INT_MAX},
     };
     const uint8_t block[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     uint8_t readback[16];
@@ -215,8 +218,8 @@ TEST(BlockPut, HostileGeometryStaysInsideMapping) {
                 hgl::put_glyph_bits(r.x1, r.y1, 48, 48, glyph);
                 hgl::put_glyph16(r.x2, r.y2, 48, glyph);
                 hg_clear_screen(7);
-                ASSERT_TRUE(f.guards_intact()) << "stride " << g.stride << " rect " << r.x1 << ","
-                                               << r.y1 << "," << r.x2 << "," << r.y2;
+                ASSERT_TRUE(f.guards_intact())
+                    << "stride " << g.stride << " rect " << r.x1 << "," << r.y1 << "," << r.x2 << "," << r.y2;
             }
 }
 
@@ -243,14 +246,25 @@ struct GlyphCase {
 };
 
 const GlyphCase GLYPH_CASES[] = {
-    {"put_glyph_bits 8", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits(x, y, 8, r, b); }, false, 8, 1, 8},
-    {"put_glyph_bits 24", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits(x, y, 24, r, b); }, false, 24, 3, 24},
-    {"put_glyph_bits 48", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits(x, y, 48, r, b); }, false, 48, 6, 48},
-    {"put_glyph_bits_in_viewport 16", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits_in_viewport(x, y, 16, r, b); }, true, 16, 2, 16},
-    {"put_glyph16", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph16(x, y, r, b); }, false, 16, 2, 16},
-    {"put_glyph16_in_viewport", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph16_in_viewport(x, y, r, b); }, true, 16, 2, 16},
-    {"put_glyph12", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph12(x, y, 12, r, b); }, false, 12, 2, 12},
-    {"put_glyph12_in_viewport", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph12_in_viewport(x, y, 12, r, b); }, true, 12, 2, 12},
+    {"put_glyph_bits 8", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits(x, y, 8, r, b); },
+     false, 8, 1, 8},
+    {"put_glyph_bits 24", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits(x, y, 24, r, b); },
+     false, 24, 3, 24},
+    {"put_glyph_bits 48", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits(x, y, 48, r, b); },
+     false, 48, 6, 48},
+    {"put_glyph_bits_in_viewport 16",
+     [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits_in_viewport(x, y, 16, r, b); }, true, 16,
+     2, 16},
+    {"put_glyph16", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph16(x, y, r, b); }, false, 16, 2,
+     16},
+    {"put_glyph16_in_viewport",
+     [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph16_in_viewport(x, y, r, b); }, true, 16, 2,
+     16},
+    {"put_glyph12", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph12(x, y, 12, r, b); }, false,
+     12, 2, 12},
+    {"put_glyph12_in_viewport",
+     [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph12_in_viewport(x, y, 12, r, b); }, true, 12, 2,
+     12},
 };
 
 TEST(GlyphPut, ExpandsInkAndBackgroundIntoSlot) {
@@ -275,7 +289,8 @@ TEST(GlyphPut, ExpandsInkAndBackgroundIntoSlot) {
                 uint8_t paper = transparent ? 0 : 0x97;
                 for (int r = 0; r < rows; ++r)
                     for (int x = 0; x < c.width; ++x) {
-                        bool ink = x < c.ink_pixels && (bits[size_t(r * c.row_bytes + x / 8)] & (0x80 >> (x % 8)));
+                        bool ink =
+                            x < c.ink_pixels && (bits[size_t(r * c.row_bytes + x / 8)] & (0x80 >> (x % 8)));
                         ASSERT_EQ(captured.pixels[size_t(r * c.width + x)], ink ? 0x0F : paper)
                             << c.name << " row " << r << " pixel " << x << " transparent " << transparent;
                     }
@@ -317,12 +332,18 @@ const Put PUTS[] = {
     {"bits 48x48", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits(x, y, 48, 48, b); }, false},
     {"bits 20x16", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits(x, y, 20, 16, b); }, false},
     {"glyph12 8x24", [](int x, int y, const uint8_t *b) { hgl::put_glyph12(x, y, 8, 24, b); }, false},
-    {"viewport bits 8x16", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits_in_viewport(x, y, 8, 16, b); }, true},
-    {"viewport glyph16 16x16", [](int x, int y, const uint8_t *b) { hgl::put_glyph16_in_viewport(x, y, 16, b); }, true},
-    {"viewport glyph16 16x1", [](int x, int y, const uint8_t *b) { hgl::put_glyph16_in_viewport(x, y, 1, b); }, true},
-    {"viewport bits 24x24", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits_in_viewport(x, y, 24, 24, b); }, true},
-    {"viewport glyph12 12x24", [](int x, int y, const uint8_t *b) { hgl::put_glyph12_in_viewport(x, y, 12, 24, b); }, true},
-    {"viewport bits 48x48", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits_in_viewport(x, y, 48, 48, b); }, true},
+    {"viewport bits 8x16",
+     [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits_in_viewport(x, y, 8, 16, b); }, true},
+    {"viewport glyph16 16x16",
+     [](int x, int y, const uint8_t *b) { hgl::put_glyph16_in_viewport(x, y, 16, b); }, true},
+    {"viewport glyph16 16x1",
+     [](int x, int y, const uint8_t *b) { hgl::put_glyph16_in_viewport(x, y, 1, b); }, true},
+    {"viewport bits 24x24",
+     [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits_in_viewport(x, y, 24, 24, b); }, true},
+    {"viewport glyph12 12x24",
+     [](int x, int y, const uint8_t *b) { hgl::put_glyph12_in_viewport(x, y, 12, 24, b); }, true},
+    {"viewport bits 48x48",
+     [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits_in_viewport(x, y, 48, 48, b); }, true},
 };
 
 // A page 96 x 80 in rows of 104 bytes, with a viewport that a 48 x 48 cell
@@ -336,11 +357,11 @@ struct ColourCase {
     bool transparent_slots;
 };
 constexpr ColourCase COLOUR_CASES[] = {
-    {0x970F, 0, false}, {0x970F, 1, true},
-    {0x0000, 0, false}, {0x000F, 0, false}, {0x9700, 0, false},  // colour 0 as paper, as ink
-    {0x0000, 1, true}, {0x0500, 1, true},                          // ink 0 in transparent mode draws nothing
-    {0x970F, 1, false},  // transparent mode with the opaque pair, as after a mode change
-    {0x970F, 0, true}, {0x9700, 0, true},  // the transparent pair with a drawn background
+    {0x970F, 0, false}, {0x970F, 1, true},  {0x0000, 0, false},
+    {0x000F, 0, false}, {0x9700, 0, false},  // colour 0 as paper, as ink
+    {0x0000, 1, true},  {0x0500, 1, true},   // ink 0 in transparent mode draws nothing
+    {0x970F, 1, false},                      // transparent mode with the opaque pair, as after a mode change
+    {0x970F, 0, true},  {0x9700, 0, true},   // the transparent pair with a drawn background
 };
 
 // Glyph bits as the renderers hand them over: noise with empty bytes, then
@@ -363,10 +384,10 @@ TEST(GlyphPut, FastPathGivesTheReferencePixels) {
     constexpr Page PAGES[] = {
         {0, 0, size_t(GSTRIDE) * GH},
         {3, 2, size_t(GSTRIDE) * GH},
-        {-2, -1, size_t(GSTRIDE) * GH},       // a page origin before the frame's first byte
-        {0, 0, size_t(GSTRIDE) * 50 + 20},   // the mapping ends inside the page, mid-row
+        {-2, -1, size_t(GSTRIDE) * GH},                  // a page origin before the frame's first byte
+        {0, 0, size_t(GSTRIDE) * 50 + 20},               // the mapping ends inside the page, mid-row
         {0, -(GH - 1), size_t(GSTRIDE) * GH, -GSTRIDE},  // rows going up the buffer
-        {0, 0, size_t(GSTRIDE) * GH, 40},               // rows narrower than a cell: they overlap
+        {0, 0, size_t(GSTRIDE) * GH, 40},                // rows narrower than a cell: they overlap
     };
     for (Page page : PAGES) {
         Frame f(GW, GH, page.stride, page.mapped);
@@ -391,13 +412,15 @@ TEST(GlyphPut, FastPathGivesTheReferencePixels) {
                                 after[reference] = f.bytes;
                             }
                             ASSERT_EQ(after[0], after[1])
-                                << p.name << " attr " << attr << " colours " << std::hex << col.word << std::dec
-                                << " mode " << col.transparent_mode << " slots " << col.transparent_slots
-                                << " origin " << page.origin_x << "," << page.origin_y << " mapped "
-                                << page.mapped << " stride " << page.stride << " at " << px << "," << py;
+                                << p.name << " attr " << attr << " colours " << std::hex << col.word
+                                << std::dec << " mode " << col.transparent_mode << " slots "
+                                << col.transparent_slots << " origin " << page.origin_x << ","
+                                << page.origin_y << " mapped " << page.mapped << " stride " << page.stride
+                                << " at " << px << "," << py;
                             // The bytes around the mapping: as before, canaries.
-                            ASSERT_TRUE(std::equal(before.begin(), before.begin() + GUARD, after[0].begin()) &&
-                                        std::equal(before.end() - GUARD, before.end(), after[0].end() - GUARD))
+                            ASSERT_TRUE(
+                                std::equal(before.begin(), before.begin() + GUARD, after[0].begin()) &&
+                                std::equal(before.end() - GUARD, before.end(), after[0].end() - GUARD))
                                 << p.name << " wrote outside the mapping at " << px << "," << py;
                         }
         }
@@ -430,7 +453,9 @@ TEST(GlyphPut, PixelBlockFilledOnlyOnTheWayToABlockSlot) {
         {{"transparent", glyph16, 10, 10, true}, false},
         {{"cut at the left of the page", bits8, -1, 10}, false},
         {{"cut at the bottom of the page", glyph16, 10, GH - 15}, false},
-        {{"cut by the end of the mapping", bits24, GW - 24, GH - 24, false, size_t(GSTRIDE) * (GH - 1) + GW - 1}, false},
+        {{"cut by the end of the mapping", bits24, GW - 24, GH - 24, false,
+          size_t(GSTRIDE) * (GH - 1) + GW - 1},
+         false},
         {{"rows going up", glyph16, 10, 10, false, size_t(GSTRIDE) * GH, 0, -GSTRIDE}, false},
         {{"viewport, cut at its right edge", vp16, VR - VL - 14, 10}, false},
         {{"no instance for the width", odd, 10, 10}, true},
@@ -441,7 +466,8 @@ TEST(GlyphPut, PixelBlockFilledOnlyOnTheWayToABlockSlot) {
         Frame f(GW, GH, GSTRIDE, c.mapped);
         screen.line_stride = c.stride;
         screen.page_origin_x = c.origin_x;
-        screen.viewport_left = VL, screen.viewport_top = VT, screen.viewport_right = VR, screen.viewport_bottom = VB;
+        screen.viewport_left = VL, screen.viewport_top = VT, screen.viewport_right = VR,
+        screen.viewport_bottom = VB;
         hg_set_colour(0x970F);
         hg_set_transparent(c.transparent);
         if (c.slot) hgl::install_block_slots(c.slot, c.slot);

@@ -146,8 +146,8 @@ TEST_F(Pages, WritesStopAtEndOfMappingWithMoreMemory) {
 
     const uint8_t *vram = machine->vram();
     EXPECT_NE(vram[mapped - 1], 0);  // the last mapped byte is drawn on
-    size_t outside = size_t(std::count_if(vram + mapped, vram + machine->vram_size(),
-                                          [](uint8_t b) { return b != 0; }));
+    size_t outside =
+        size_t(std::count_if(vram + mapped, vram + machine->vram_size(), [](uint8_t b) { return b != 0; }));
     EXPECT_EQ(outside, 0u) << "bytes written past the mapping";
 }
 

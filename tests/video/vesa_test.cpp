@@ -44,9 +44,8 @@ TEST_F(Vesa, DetectReadsMemoryAndModeList) {
     EXPECT_EQ(hg_display_memory_kb(), 1024);
     // The card's list in its order, without the modes that do not fit in
     // 1 MB (1600x1200, 1024x768 at 16 bits, 1280x1024).
-    const int16_t want[] = {0x13A, 0x100, 0x111, 0x135, 0x101, 0x114, 0x102, 0x103, 0x105,
-                            0x10E, 0x130, 0x141, 0x131, 0x142, 0x132, 0x143, 0x133, 0x144,
-                            0x134, -1};
+    const int16_t want[] = {0x13A, 0x100, 0x111, 0x135, 0x101, 0x114, 0x102, 0x103, 0x105, 0x10E,
+                            0x130, 0x141, 0x131, 0x142, 0x132, 0x143, 0x133, 0x144, 0x134, -1};
     for (size_t i = 0; i < std::size(want); ++i) EXPECT_EQ(screen.mode_list[i], want[i]) << i;
     // Asked for the 2.0 block at the transfer area.
     const auto &call = spy->video_calls.at(0);

@@ -41,8 +41,8 @@ TEST(KeyCodes, ByPlaceNotByLayout) {
         uint8_t modifier_flag;
     };
     const Case cases[] = {
-        {"KeyQ", "q", 0},           // "a" on a French layout: still the PC's Q
-        {"Semicolon", ";", 0},      // a Hangul jamo under a Korean input method
+        {"KeyQ", "q", 0},       // "a" on a French layout: still the PC's Q
+        {"Semicolon", ";", 0},  // a Hangul jamo under a Korean input method
         {"Digit2", "2", 0},
         {"F6", "f6", 0},
         {"Numpad7", "kp7", 0},

@@ -39,12 +39,12 @@ TEST_F(MessageBox, ShowsTheTextInAnEtchedFrameAndPutsThePageBack) {
     ASSERT_EQ(show("Hello", 15, 3), 0);
     // x = 320 - 4 x 5, y = 240.
     const int x = 300, y = 240, right = x + 8 * 5 + 12;
-    EXPECT_EQ(shown_at(x - 12, y - 6), 15);      // raised outer ring: light top and left
-    EXPECT_EQ(shown_at(right, y + 22), 8);       // dark right and bottom
-    EXPECT_EQ(shown_at(x - 9, y - 3), 8);        // the sunken ring at inset 3
+    EXPECT_EQ(shown_at(x - 12, y - 6), 15);  // raised outer ring: light top and left
+    EXPECT_EQ(shown_at(right, y + 22), 8);   // dark right and bottom
+    EXPECT_EQ(shown_at(x - 9, y - 3), 8);    // the sunken ring at inset 3
     EXPECT_EQ(shown_at(right - 3, y + 19), 15);
-    EXPECT_EQ(shown_at(x - 1, y), 3);            // box colour around the text
-    EXPECT_EQ(shown_at(x, y), 15);               // the text (a solid font)
+    EXPECT_EQ(shown_at(x - 1, y), 3);  // box colour around the text
+    EXPECT_EQ(shown_at(x, y), 15);     // the text (a solid font)
     EXPECT_EQ(shown_at(x + 39, y + 15), 15);
     EXPECT_EQ(shown_at(x + 40, y), 3);
     EXPECT_EQ(shown_at(x - 12, y - 7), pattern(x - 12, y - 7));  // saved, not drawn

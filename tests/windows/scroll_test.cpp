@@ -49,8 +49,9 @@ protected:
         const std::vector<uint8_t> got = page();
         for (size_t i = 0; i < got.size(); ++i)
             if (got[i] != want[i])
-                return ::testing::AssertionFailure() << "first difference at (" << i % W << ", " << i / W
-                                                     << "): " << int(got[i]) << " instead of " << int(want[i]);
+                return ::testing::AssertionFailure()
+                       << "first difference at (" << i % W << ", " << i / W << "): " << int(got[i])
+                       << " instead of " << int(want[i]);
         return ::testing::AssertionSuccess();
     }
 };
@@ -68,17 +69,17 @@ TEST_F(Scroll, ScreenRegionsInEveryDirection) {
         {0, 0, W, H, 30, LEFT, 0, 0, W, H},
         {0, 0, W, H, 30, RIGHT, 0, 0, W, H},
         {100, 50, 200, 90, 1, UP, 100, 50, 200, 90},
-        {100, 50, 200, 90, 39, DOWN, 100, 50, 200, 90},   // one row of the image left
-        {100, 50, 200, 90, 40, DOWN, 100, 50, 200, 90},   // all fill from here on
+        {100, 50, 200, 90, 39, DOWN, 100, 50, 200, 90},  // one row of the image left
+        {100, 50, 200, 90, 40, DOWN, 100, 50, 200, 90},  // all fill from here on
         {100, 50, 200, 90, 1000, LEFT, 100, 50, 200, 90},
         {100, 50, 200, 90, 99, RIGHT, 100, 50, 200, 90},
-        {-50, -20, 100, 60, 7, RIGHT, 0, 0, 100, 60},     // clipped to the page
+        {-50, -20, 100, 60, 7, RIGHT, 0, 0, 100, 60},  // clipped to the page
         {600, 400, 900, 900, 7, UP, 600, 400, W, H},
-        {100, 50, 200, 90, 0, UP, 100, 50, 200, 90},      // no steps: nothing
+        {100, 50, 200, 90, 0, UP, 100, 50, 200, 90},  // no steps: nothing
         {100, 50, 200, 90, -3, UP, 100, 50, 200, 90},
-        {100, 50, 200, 90, 5, 0x141, 100, 50, 200, 90},   // not an arrow: unshifted
-        {200, 50, 100, 90, 5, UP, 0, 0, 0, 0},            // reversed corners: empty
-        {700, 50, 800, 90, 5, UP, 0, 0, 0, 0},            // off the page
+        {100, 50, 200, 90, 5, 0x141, 100, 50, 200, 90},  // not an arrow: unshifted
+        {200, 50, 100, 90, 5, UP, 0, 0, 0, 0},           // reversed corners: empty
+        {700, 50, 800, 90, 5, UP, 0, 0, 0, 0},           // off the page
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.x1) + "," + std::to_string(c.y1) + " " + std::to_string(c.steps) +

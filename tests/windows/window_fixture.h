@@ -23,8 +23,8 @@ struct Viewport {
 };
 
 inline std::ostream &operator<<(std::ostream &os, const Viewport &v) {
-    return os << "(" << v.left << ", " << v.top << ", " << v.right << ", " << v.bottom << ") fill "
-              << v.fill << " pen " << v.pen_x << ", " << v.pen_y;
+    return os << "(" << v.left << ", " << v.top << ", " << v.right << ", " << v.bottom << ") fill " << v.fill
+              << " pen " << v.pen_x << ", " << v.pen_y;
 }
 
 class WindowTest : public MachineTest {
@@ -68,7 +68,7 @@ protected:
     static Viewport viewport() {
         const hgl::ScreenContext &s = hgl::screen;
         return {s.viewport_left, s.viewport_top, s.viewport_right, s.viewport_bottom,
-                s.viewport_fill, s.pen_x, s.pen_y};
+                s.viewport_fill, s.pen_x,        s.pen_y};
     }
 
     static void *no_memory(size_t) { return nullptr; }

@@ -21,15 +21,15 @@ protected:
         for (int y = y0; y <= y1; ++y) {
             for (int x = x0; x <= x1; ++x) {
                 switch (at(x, y)) {
-                case 0: s += '#'; break;      // outer frame, close box rings
-                case 15: s += 'W'; break;     // light edges
-                case 26: s += 's'; break;     // the body's shade
-                case 29: s += '.'; break;     // body
-                case 7: s += '-'; break;      // title bar, close box fill
-                case 0x18: s += 'd'; break;   // dark edges
-                case 3: s += ' '; break;      // interior
-                case 1: s += 't'; break;      // title text
-                default: s += 'p'; break;     // the page underneath
+                case 0: s += '#'; break;     // outer frame, close box rings
+                case 15: s += 'W'; break;    // light edges
+                case 26: s += 's'; break;    // the body's shade
+                case 29: s += '.'; break;    // body
+                case 7: s += '-'; break;     // title bar, close box fill
+                case 0x18: s += 'd'; break;  // dark edges
+                case 3: s += ' '; break;     // interior
+                case 1: s += 't'; break;     // title text
+                default: s += 'p'; break;    // the page underneath
                 }
             }
             s += '\n';
@@ -52,24 +52,24 @@ TEST_F(Windows, FrameTitleBarAndInteriorPanel) {
     hg_define_window("", L, T, R, B, 8, 0x0701, 0x180F, 3, 3, 0, 0, &w);
     ASSERT_EQ(hg_open_window(&w), 0);
     EXPECT_EQ(picture(L, T, L + 7, T + 16), rows({
-                                                 "########",  // T: outer frame
-                                                 "#WWWWWWW",  // light top edge
-                                                 "#W......",  // body
-                                                 "#W.WWWWW",  // title bar: raised
-                                                 "#W.W----",
-                                                 "#W.W----",
-                                                 "#W.W----",
-                                                 "#W.W----",
-                                                 "#W.W----",
-                                                 "#W.W----",
-                                                 "#W.W----",
-                                                 "#W.W----",  // T + 3 + h: last row of the bar
-                                                 "#W.Wdddd",  // T + 4 + h: its bottom edge
-                                                 "#W......",
-                                                 "#W.ddddd",  // T + h + 2b: interior panel, sunken
-                                                 "#W.d    ",
-                                                 "#W.d    ",
-                                             }));
+                                                "########",  // T: outer frame
+                                                "#WWWWWWW",  // light top edge
+                                                "#W......",  // body
+                                                "#W.WWWWW",  // title bar: raised
+                                                "#W.W----",
+                                                "#W.W----",
+                                                "#W.W----",
+                                                "#W.W----",
+                                                "#W.W----",
+                                                "#W.W----",
+                                                "#W.W----",
+                                                "#W.W----",  // T + 3 + h: last row of the bar
+                                                "#W.Wdddd",  // T + 4 + h: its bottom edge
+                                                "#W......",
+                                                "#W.ddddd",  // T + h + 2b: interior panel, sunken
+                                                "#W.d    ",
+                                                "#W.d    ",
+                                            }));
     EXPECT_EQ(picture(R - 7, B - 5, R, B), rows({
                                                "    W.s#",  // R - b: the panel's right edge
                                                "    W.s#",
@@ -89,8 +89,10 @@ TEST_F(Windows, TooSmallWindowsAreRefusedUntouched) {
     struct Case {
         int width, height, title_height, result;
     } cases[] = {
-        {31, 100, 0, -2}, {32, 100, 0, 0},  // R - L
-        {100, 75, 19, -2}, {100, 76, 19, 0},  // B - T against 4 x title height
+        {31, 100, 0, -2},
+        {32, 100, 0, 0},  // R - L
+        {100, 75, 19, -2},
+        {100, 76, 19, 0},  // B - T against 4 x title height
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.width * 1000 + c.height);
@@ -99,8 +101,8 @@ TEST_F(Windows, TooSmallWindowsAreRefusedUntouched) {
         const Viewport before = viewport();
         const std::vector<uint8_t> page = mapped();
         hg_window w{};
-        hg_define_window("", 100, 100, 100 + c.width, 100 + c.height, c.title_height, 0x0701, 0x180F,
-                         3, 3, 0, 1, &w);
+        hg_define_window("", 100, 100, 100 + c.width, 100 + c.height, c.title_height, 0x0701, 0x180F, 3, 3, 0,
+                         1, &w);
         ASSERT_EQ(hg_open_window(&w), c.result);
         if (c.result != 0) {
             EXPECT_EQ(changed(page, mapped()), 0);
@@ -117,20 +119,21 @@ TEST_F(Windows, ClosingPutsBackTheSavedPageByteForByte) {
         int left, top, right, bottom, title_height, close_box;
     } cases[] = {
         {100, 100, 300, 200, 19, 1},
-        {0, 0, 639, 479, 19, 0},    // the whole page, edges included
-        {600, 440, 639, 479, 0, 0}, // the last column and row
-        {20, -30, 200, 100, 16, 1}, // reaching above the page
+        {0, 0, 639, 479, 19, 0},     // the whole page, edges included
+        {600, 440, 639, 479, 0, 0},  // the last column and row
+        {20, -30, 200, 100, 16, 1},  // reaching above the page
     };
     for (int ui : {1, 0}) {
         screen.ui_text16 = ui;
         for (const Case &c : cases) {
-            SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top) + " ui16 " + std::to_string(ui));
+            SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top) + " ui16 " +
+                         std::to_string(ui));
             screen.pen_x = 5, screen.pen_y = 6;
             const Viewport before = viewport();
             const std::vector<uint8_t> page = mapped();
             hg_window w{};
-            hg_define_window("Title", c.left, c.top, c.right, c.bottom, c.title_height, 0x0701, 0x180F,
-                             3, 3, c.close_box, 1, &w);
+            hg_define_window("Title", c.left, c.top, c.right, c.bottom, c.title_height, 0x0701, 0x180F, 3, 3,
+                             c.close_box, 1, &w);
             ASSERT_EQ(hg_open_window(&w), 0);
             EXPECT_NE(w.saved, nullptr);
             EXPECT_GT(changed(page, mapped()), 0);
@@ -260,28 +263,26 @@ TEST_F(Windows, TitlePlacementFollowsTheUiTextSize) {
     struct Case {
         int ui16, width, length, close_box, tx;
     } cases[] = {
-        {1, 200, 4, 0, 80},   // (200 - 8) / 2 - 4 x 4
-        {1, 201, 4, 0, 80},   // the division truncates
-        {1, 200, 40, 0, 0},   // 96 - 160 < 0
-        {1, 200, 40, 1, 22},  // right of the close box
-        {1, 64, 2, 1, 22},    // 20 becomes 22
-        {1, 70, 2, 1, 23},    // 23 stays
-        {0, 200, 4, 0, 72},   // (200 - 8) / 2 - 6 x 4
-        {0, 200, 40, 0, 0},
-        {0, 200, 40, 1, 32},
-        {0, 82, 1, 1, 32},    // 31 becomes 32
-        {0, 84, 1, 1, 32},    // 32 stays
+        {1, 200, 4, 0, 80},                                           // (200 - 8) / 2 - 4 x 4
+        {1, 201, 4, 0, 80},                                           // the division truncates
+        {1, 200, 40, 0, 0},                                           // 96 - 160 < 0
+        {1, 200, 40, 1, 22},                                          // right of the close box
+        {1, 64, 2, 1, 22},                                            // 20 becomes 22
+        {1, 70, 2, 1, 23},                                            // 23 stays
+        {0, 200, 4, 0, 72},                                           // (200 - 8) / 2 - 6 x 4
+        {0, 200, 40, 0, 0},  {0, 200, 40, 1, 32}, {0, 82, 1, 1, 32},  // 31 becomes 32
+        {0, 84, 1, 1, 32},                                            // 32 stays
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.ui16) + " " + std::to_string(c.width) + " " +
-                     std::to_string(c.length) + " " + std::to_string(c.close_box));
+        SCOPED_TRACE(std::to_string(c.ui16) + " " + std::to_string(c.width) + " " + std::to_string(c.length) +
+                     " " + std::to_string(c.close_box));
         paint();
         c.ui16 ? hg_ui_text16() : hg_ui_text24();
         const std::string title(size_t(c.length), 'x');
         const int h = c.ui16 ? 19 : 27;
         hg_window w{};
-        hg_define_window(title.c_str(), 100, 100, 100 + c.width, 300, h, 0x0701, 0x180F, 3, 3,
-                         c.close_box, 0, &w);
+        hg_define_window(title.c_str(), 100, 100, 100 + c.width, 300, h, 0x0701, 0x180F, 3, 3, c.close_box, 0,
+                         &w);
         ASSERT_EQ(hg_open_window(&w), 0);
         int first = -1;
         for (int x = 100; x <= 100 + c.width && first < 0; ++x)
@@ -301,12 +302,26 @@ TEST_F(Windows, CloseBoxFollowsTheUiTextSize) {
         int ui16, h;
         std::vector<Point> points;
     } cases[] = {
-        {1, 19,
-         {{7, 7, 15}, {7, 18, 15}, {23, 7, 0x18}, {23, 19, 0x18},  // outer box, depth 1
-          {8, 8, 7}, {10, 10, 0}, {20, 16, 0}, {11, 11, 7}}},      // inner box
-        {0, 27,
-         {{8, 8, 15}, {32, 26, 0x18}, {9, 9, 7},
-          {12, 12, 0}, {13, 13, 0}, {14, 14, 7}, {27, 22, 0}, {26, 21, 0}}},  // inner, depth 2
+        {1,
+         19,
+         {{7, 7, 15},
+          {7, 18, 15},
+          {23, 7, 0x18},
+          {23, 19, 0x18},  // outer box, depth 1
+          {8, 8, 7},
+          {10, 10, 0},
+          {20, 16, 0},
+          {11, 11, 7}}},  // inner box
+        {0,
+         27,
+         {{8, 8, 15},
+          {32, 26, 0x18},
+          {9, 9, 7},
+          {12, 12, 0},
+          {13, 13, 0},
+          {14, 14, 7},
+          {27, 22, 0},
+          {26, 21, 0}}},  // inner, depth 2
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.ui16);
@@ -332,8 +347,10 @@ TEST_F(Windows, ViewportSizeAndClear) {
     for (int y = 20; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const bool inside = x >= 4 && x <= 635 && y >= 26 && y <= 475;
-            if (inside) ASSERT_EQ(at(x, y), 44) << x << ", " << y;
-            else ASSERT_NE(at(x, y), 44) << x << ", " << y;
+            if (inside)
+                ASSERT_EQ(at(x, y), 44) << x << ", " << y;
+            else
+                ASSERT_NE(at(x, y), 44) << x << ", " << y;
         }
     EXPECT_EQ(at(100, 476), 15);  // the panel's bottom edge stays
     hg_close_window(&w);

@@ -39,7 +39,8 @@ std::string convert(const char *to, const char *from, const std::string &in) {
   static std::map<std::pair<std::string, std::string>, Converter> open;
   auto it = open.find({to, from});
   if (it == open.end())
-    it = open.emplace(std::piecewise_construct, std::forward_as_tuple(to, from), std::forward_as_tuple(to, from))
+    it = open.emplace(std::piecewise_construct, std::forward_as_tuple(to, from),
+                      std::forward_as_tuple(to, from))
              .first;
   return it->second.run(in);
 }
@@ -49,8 +50,8 @@ std::string convert(const char *to, const char *from, const std::string &in) {
 char32_t decode(const char *charset, const std::string &bytes) {
   std::string u = convert("UCS-4BE", charset, bytes);
   if (u.size() != 4) return 0;
-  return char32_t(uint8_t(u[0])) << 24 | char32_t(uint8_t(u[1])) << 16 | char32_t(uint8_t(u[2])) << 8 |
-         uint8_t(u[3]);
+  return char32_t(uint8_t(u[0])) << 24 | char32_t(uint8_t(u[1])) << 16 |
+         char32_t(uint8_t(u[2])) << 8 | uint8_t(u[3]);
 }
 
 std::string encode(const char *charset, char32_t c) {

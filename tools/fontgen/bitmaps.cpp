@@ -34,17 +34,19 @@ struct SetFont {
     if (FT_IS_SCALABLE(face.operator FT_Face())) {
       for (int ppem = height; ppem > 4; --ppem) {
         if (FT_Set_Pixel_Sizes(face, 0, FT_UInt(ppem))) fail("cannot size " + file.path);
-        if (FT_UInt m = FT_Get_Char_Index(face, 'M'); !m || FT_Load_Glyph(face, m, FT_LOAD_DEFAULT) ||
-                                                     (face->glyph->advance.x >> 6) <= width)
+        if (FT_UInt m = FT_Get_Char_Index(face, 'M');
+            !m || FT_Load_Glyph(face, m, FT_LOAD_DEFAULT) || (face->glyph->advance.x >> 6) <= width)
           break;
       }
     } else {
       int k = strike_of(face, height);
-      if (k < 0 || FT_Select_Size(face, k)) fail(file.path + " has no strike of " + std::to_string(height) + " pixels");
+      if (k < 0 || FT_Select_Size(face, k))
+        fail(file.path + " has no strike of " + std::to_string(height) + " pixels");
     }
     unicode = FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0;
     if (!unicode && face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
-    int ascent = int(face->size->metrics.ascender >> 6), descent = int(-face->size->metrics.descender >> 6);
+    int ascent = int(face->size->metrics.ascender >> 6),
+        descent = int(-face->size->metrics.descender >> 6);
     if (FT_IS_SCALABLE(face.operator FT_Face()) && ascent + descent > height) {
       // Outline fonts of East Asian scripts draw the ideographs in an em
       // box from 0.12 em below the baseline up.
@@ -57,7 +59,9 @@ struct SetFont {
 
   ~SetFont() {
     if (clipped)
-      std::fprintf(stderr, "hgl-fontgen: note: %d glyphs of %s at %d pixels are larger than the cell and lose %d pixels at its edge\n",
+      std::fprintf(stderr,
+                   "hgl-fontgen: note: %d glyphs of %s at %d pixels are larger than the cell and "
+                   "lose %d pixels at its edge\n",
                    clipped, path.c_str(), height, dropped);
   }
 
@@ -78,13 +82,15 @@ struct SetFont {
     Bounds k = ink_bounds(face->glyph);
     if (k.left >= k.right) return c;
     int dx = 0, dy = 0;
-    if (FT_IS_SCALABLE(face.operator FT_Face())) dx = (width - int(face->glyph->advance.x >> 6)) / 2;
+    if (FT_IS_SCALABLE(face.operator FT_Face()))
+      dx = (width - int(face->glyph->advance.x >> 6)) / 2;
     if (k.right + dx > width) dx = width - k.right;
     if (k.left + dx < 0) dx = -k.left;
     if (baseline - k.top < 0) dy = k.top - baseline;
     if (baseline - k.bottom + dy > height) dy = height - (baseline - k.bottom);
     if (baseline - k.top + dy < 0) dy = k.top - baseline;
-    if (int lost = blit(face->glyph, c, dx, baseline + dy, width, height)) ++clipped, dropped += lost;
+    if (int lost = blit(face->glyph, c, dx, baseline + dy, width, height))
+      ++clipped, dropped += lost;
     return c;
   }
 };
@@ -165,7 +171,9 @@ std::vector<Cell> make_latin(const FontFile &file, int width, int height) {
   if (!font.unicode) fail(file.path + " has no Unicode map for its Latin letters");
   std::vector<Cell> out;
   for (int b = 0; b < 256; ++b) {
-    char32_t u = b < 0x20 ? controls[b] : b == 0x7F ? 0x2302 : charset::decode("CP437", std::string(1, char(b)));
+    char32_t u = b < 0x20    ? controls[b]
+                 : b == 0x7F ? 0x2302
+                             : charset::decode("CP437", std::string(1, char(b)));
     if (b && !u) fail("iconv has no code page 437");
     out.push_back(u ? font.glyph(u, nullptr, width, height) : Cell{});
   }

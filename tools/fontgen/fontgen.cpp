@@ -54,18 +54,36 @@ struct Set {
 
 std::vector<Set> default_sets() {
   return {
-      {"hangul", FONTGEN_UNDOTUM, FONTGEN_UNDOTUM, {FONTGEN_UNDOTUM_COPYRIGHT, FONTGEN_GPL2},
-       "UnDotum (Un fonts, Debian package fonts-unfonts-core). GPL-2.", {}},
-      {"hanja", FONTGEN_GULIM16, FONTGEN_GULIM24B, {FONTGEN_BAEKMUK_COPYRIGHT},
-       "Baekmuk Gulim, bold at 24 pixels (Debian package xfonts-baekmuk).", {}},
-      {"symbols", FONTGEN_GULIM16, FONTGEN_GULIM24B, {FONTGEN_BAEKMUK_COPYRIGHT},
-       "Baekmuk Gulim, bold at 24 pixels (Debian package xfonts-baekmuk).", {}},
-      {"latin", FONTGEN_TERMINUS16, FONTGEN_TERMINUS24B, {FONTGEN_TERMINUS_COPYRIGHT},
+      {"hangul",
+       FONTGEN_UNDOTUM,
+       FONTGEN_UNDOTUM,
+       {FONTGEN_UNDOTUM_COPYRIGHT, FONTGEN_GPL2},
+       "UnDotum (Un fonts, Debian package fonts-unfonts-core). GPL-2.",
+       {}},
+      {"hanja",
+       FONTGEN_GULIM16,
+       FONTGEN_GULIM24B,
+       {FONTGEN_BAEKMUK_COPYRIGHT},
+       "Baekmuk Gulim, bold at 24 pixels (Debian package xfonts-baekmuk).",
+       {}},
+      {"symbols",
+       FONTGEN_GULIM16,
+       FONTGEN_GULIM24B,
+       {FONTGEN_BAEKMUK_COPYRIGHT},
+       "Baekmuk Gulim, bold at 24 pixels (Debian package xfonts-baekmuk).",
+       {}},
+      {"latin",
+       FONTGEN_TERMINUS16,
+       FONTGEN_TERMINUS24B,
+       {FONTGEN_TERMINUS_COPYRIGHT},
        "Terminus Font ter-u16n / ter-u24b (Debian package xfonts-terminus).\n"
        "SIL Open Font License 1.1. This is a Modified Version and does not\n"
        "carry the Reserved Font Name.",
        {}},
-      {"pictographs", FONTGEN_PICTOGRAPHS, FONTGEN_PICTOGRAPHS, {FONTGEN_DEJAVU_COPYRIGHT},
+      {"pictographs",
+       FONTGEN_PICTOGRAPHS,
+       FONTGEN_PICTOGRAPHS,
+       {FONTGEN_DEJAVU_COPYRIGHT},
        "DejaVu Sans (Debian package fonts-dejavu-core, Bitstream Vera\n"
        "licence). Not named Bitstream or Vera.",
        {}},
@@ -100,12 +118,16 @@ std::string name_strings(const FontFile &file, FT_UShort id) {
     FT_SfntName name;
     if (FT_Get_Sfnt_Name(face, k, &name) || name.name_id != id) continue;
     std::string text;
-    if (name.platform_id == TT_PLATFORM_MICROSOFT || name.platform_id == TT_PLATFORM_APPLE_UNICODE) {
+    if (name.platform_id == TT_PLATFORM_MICROSOFT ||
+        name.platform_id == TT_PLATFORM_APPLE_UNICODE) {
       for (FT_UInt b = 0; b + 1 < name.string_len; b += 2) {
         char32_t u = char32_t(name.string[b] << 8 | name.string[b + 1]);
-        if (u < 0x80) text += char(u);
-        else if (u < 0x800) text += {char(0xC0 | u >> 6), char(0x80 | (u & 0x3F))};
-        else text += {char(0xE0 | u >> 12), char(0x80 | (u >> 6 & 0x3F)), char(0x80 | (u & 0x3F))};
+        if (u < 0x80)
+          text += char(u);
+        else if (u < 0x800)
+          text += {char(0xC0 | u >> 6), char(0x80 | (u & 0x3F))};
+        else
+          text += {char(0xE0 | u >> 12), char(0x80 | (u >> 6 & 0x3F)), char(0x80 | (u & 0x3F))};
       }
     } else if (name.platform_id == TT_PLATFORM_MACINTOSH) {
       text.assign(reinterpret_cast<const char *>(name.string), name.string_len);
@@ -126,7 +148,8 @@ std::string notices(const std::vector<Set> &sets, int size, const char *const fi
        "syllables. Each file keeps the licence of the font it comes from; hgl's\n"
        "own licence does not extend to them. The corresponding source of each\n"
        "is the font named below together with tools/fontgen.\n\n";
-  const char *what[] = {"Hangul partial glyphs", "Hanja", "symbols of KS X 1001", "Latin", "pictographs (lead byte 0xD4)"};
+  const char *what[] = {"Hangul partial glyphs", "Hanja", "symbols of KS X 1001", "Latin",
+                        "pictographs (lead byte 0xD4)"};
   const char *file_of[] = {files[0], files[2], files[3], files[1], files[3]};
   for (size_t k = 0; k < sets.size(); ++k) {
     std::string pad = std::string("  ") + file_of[k];
@@ -135,8 +158,8 @@ std::string notices(const std::vector<Set> &sets, int size, const char *const fi
     if (sets[k].given.path.empty())
       s << sets[k].about << "\n";
     else
-      s << fs::path(sets[k].given.path).filename().string() << " (" << Face(sets[k].given)->family_name
-        << "), under its own licence, below.\n";
+      s << fs::path(sets[k].given.path).filename().string() << " ("
+        << Face(sets[k].given)->family_name << "), under its own licence, below.\n";
   }
   std::vector<std::string> done;
   for (const Set &set : sets) {
@@ -145,16 +168,18 @@ std::string notices(const std::vector<Set> &sets, int size, const char *const fi
         if (std::find(done.begin(), done.end(), l) != done.end()) continue;
         done.push_back(l);
         s << "\n==========================================================================\n"
-          << set.name << ": " << l << "\n==========================================================================\n\n"
+          << set.name << ": " << l
+          << "\n==========================================================================\n\n"
           << read_text(l);
       }
     } else {
       FontFile f = source_of(set, size);
       s << "\n==========================================================================\n"
-        << set.name << ": " << f.path << "\n==========================================================================\n\n"
-        << "Copyright, as the font states it:\n" << name_strings(f, TT_NAME_ID_COPYRIGHT)
-        << "\nLicence, as the font states it:\n" << name_strings(f, TT_NAME_ID_LICENSE)
-        << name_strings(f, TT_NAME_ID_LICENSE_URL);
+        << set.name << ": " << f.path
+        << "\n==========================================================================\n\n"
+        << "Copyright, as the font states it:\n"
+        << name_strings(f, TT_NAME_ID_COPYRIGHT) << "\nLicence, as the font states it:\n"
+        << name_strings(f, TT_NAME_ID_LICENSE) << name_strings(f, TT_NAME_ID_LICENSE_URL);
     }
   }
   return s.str();
@@ -198,7 +223,8 @@ int main(int argc, char **argv) {
       std::puts(usage);
       return 0;
     }
-    if (arg.rfind("--", 0) != 0 || a + 1 >= argc) fail(std::string("bad argument ") + arg + "\n" + usage);
+    if (arg.rfind("--", 0) != 0 || a + 1 >= argc)
+      fail(std::string("bad argument ") + arg + "\n" + usage);
     std::string key = arg.substr(2), value = argv[++a];
     bool known = false;
     if (key == "out") out = value, known = true;
@@ -216,14 +242,16 @@ int main(int argc, char **argv) {
   }
   if (out.empty()) fail(std::string("no --out DIR\n") + usage);
   for (const Set &s : sets)
-    if (s.given.path.empty() && s.given.index >= 0) fail(std::string("--") + s.name + "-index without --" + s.name);
+    if (s.given.path.empty() && s.given.index >= 0)
+      fail(std::string("--") + s.name + "-index without --" + s.name);
 
   // Every input is checked before any work, so that a bad one leaves the
   // folder as it was.
   for (int size : {16, 24})
     for (const Set &s : sets) {
       FontFile f = source_of(s, size);
-      std::string problem = s.name == std::string("hangul") ? hangul_problem(f) : set_problem(f, size);
+      std::string problem =
+          s.name == std::string("hangul") ? hangul_problem(f) : set_problem(f, size);
       if (!problem.empty()) fail(problem);
     }
   for (const Set &s : sets)
@@ -250,7 +278,8 @@ int main(int argc, char **argv) {
     if (fs::exists(cached / "complete")) {
       progress("inputs unchanged; files taken from " + cached.string());
       if (isatty(2)) std::fputc('\n', stderr);
-      std::fwrite(read_text((cached / "report.txt").string()).data(), 1, fs::file_size(cached / "report.txt"), stdout);
+      std::fwrite(read_text((cached / "report.txt").string()).data(), 1,
+                  fs::file_size(cached / "report.txt"), stdout);
       for (const auto &e : fs::recursive_directory_iterator(cached / "files")) {
         fs::path rel = fs::relative(e.path(), cached / "files");
         if (e.is_directory())
@@ -275,24 +304,30 @@ int main(int argc, char **argv) {
     const char *const *names = size == 16 ? files16 : files24;
     fs::path dir = size == 16 ? "font16" : "font24";
     progress("fitting the " + std::to_string(size) + "-pixel Hangul partial glyphs");
-    HangulFont hangul = make_hangul(source_of(sets[0], size), {FONTGEN_UNDOTUM, -1}, size, weights, corrections);
+    HangulFont hangul =
+        make_hangul(source_of(sets[0], size), {FONTGEN_UNDOTUM, -1}, size, weights, corrections);
     static const char *pair_names[] = {"initial-vowel", "vowel-final", "initial-final"};
     for (int p = 0; p < Collisions::pairs; ++p) {
-      std::snprintf(line, sizeof line, "  %4d  %-14s %7d %7d\n", size, pair_names[p], hangul.ours.overlap[p],
-                    hangul.ours.touch[p]);
+      std::snprintf(line, sizeof line, "  %4d  %-14s %7d %7d\n", size, pair_names[p],
+                    hangul.ours.overlap[p], hangul.ours.touch[p]);
       report << line;
     }
-    std::snprintf(line, sizeof line, "  %d pixels: the composed syllables differ from the source's in %.2f %% of its ink\n",
-                  size, 100.0 * double(hangul.differing) / double(hangul.ink));
+    std::snprintf(
+        line, sizeof line,
+        "  %d pixels: the composed syllables differ from the source's in %.2f %% of its ink\n",
+        size, 100.0 * double(hangul.differing) / double(hangul.ink));
     fit_lines.push_back(line);
-    outputs.push_back({dir / names[0], pack_all({hangul.glyphs.begin(), hangul.glyphs.end()}, size, size)});
+    outputs.push_back(
+        {dir / names[0], pack_all({hangul.glyphs.begin(), hangul.glyphs.end()}, size, size)});
     progress("rendering the " + std::to_string(size) + "-pixel Latin, Hanja and symbols");
     int half = size / 2;
-    outputs.push_back({dir / names[1], pack_all(make_latin(source_of(sets[3], size), half, size), half, size)});
-    outputs.push_back({dir / names[2], pack_all(make_hanja(source_of(sets[1], size), size), size, size)});
     outputs.push_back(
-        {dir / names[3],
-         pack_all(make_symbols(source_of(sets[2], size), source_of(sets[4], size), size), size, size)});
+        {dir / names[1], pack_all(make_latin(source_of(sets[3], size), half, size), half, size)});
+    outputs.push_back(
+        {dir / names[2], pack_all(make_hanja(source_of(sets[1], size), size), size, size)});
+    outputs.push_back({dir / names[3], pack_all(make_symbols(source_of(sets[2], size),
+                                                             source_of(sets[4], size), size),
+                                                size, size)});
     outputs.push_back({dir / "COPYING.TXT", notices(sets, size, names)});
   }
   for (const std::string &l : fit_lines) report << l;

@@ -13,12 +13,12 @@
 
 namespace fontgen {
 
-const std::array<const char *, 20> initial_names{
-    "",   "ㄱ", "ㄲ", "ㄴ", "ㄷ", "ㄸ", "ㄹ", "ㅁ", "ㅂ", "ㅃ",
-    "ㅅ", "ㅆ", "ㅇ", "ㅈ", "ㅉ", "ㅊ", "ㅋ", "ㅌ", "ㅍ", "ㅎ"};
-const std::array<const char *, 22> medial_names{
-    "",   "ㅏ", "ㅐ", "ㅑ", "ㅒ", "ㅓ", "ㅔ", "ㅕ", "ㅖ", "ㅗ", "ㅘ",
-    "ㅙ", "ㅚ", "ㅛ", "ㅜ", "ㅝ", "ㅞ", "ㅟ", "ㅠ", "ㅡ", "ㅢ", "ㅣ"};
+const std::array<const char *, 20> initial_names{"",   "ㄱ", "ㄲ", "ㄴ", "ㄷ", "ㄸ", "ㄹ",
+                                                 "ㅁ", "ㅂ", "ㅃ", "ㅅ", "ㅆ", "ㅇ", "ㅈ",
+                                                 "ㅉ", "ㅊ", "ㅋ", "ㅌ", "ㅍ", "ㅎ"};
+const std::array<const char *, 22> medial_names{"",   "ㅏ", "ㅐ", "ㅑ", "ㅒ", "ㅓ", "ㅔ", "ㅕ",
+                                                "ㅖ", "ㅗ", "ㅘ", "ㅙ", "ㅚ", "ㅛ", "ㅜ", "ㅝ",
+                                                "ㅞ", "ㅟ", "ㅠ", "ㅡ", "ㅢ", "ㅣ"};
 const std::array<const char *, 28> final_names{
     "",   "ㄱ", "ㄲ", "ㄳ", "ㄴ", "ㄵ", "ㄶ", "ㄷ", "ㄹ", "ㄺ", "ㄻ", "ㄼ", "ㄽ", "ㄾ",
     "ㄿ", "ㅀ", "ㅁ", "ㅂ", "ㅄ", "ㅅ", "ㅆ", "ㅇ", "ㅈ", "ㅊ", "ㅋ", "ㅌ", "ㅍ", "ㅎ"};
@@ -45,7 +45,6 @@ void count(Collisions &c, const Cell &ci, const Cell &cv, const Cell *ct) {
     one(Collisions::initial_final, ci, *ct);
   }
 }
-
 
 // The seeds' choice: penalties in hundredths of a colliding syllable.
 // Overlaps with the final are what readers notice first (the final runs
@@ -89,7 +88,8 @@ Bitmap take(FT_GlyphSlot slot) {
   Bitmap m{slot->bitmap_left, slot->bitmap_top, int(b.width), int(b.rows), {}};
   m.bits.resize(size_t(m.width) * m.rows);
   for (int r = 0; r < m.rows; ++r)
-    for (int c = 0; c < m.width; ++c) m.bits[size_t(r) * m.width + c] = (b.buffer[r * b.pitch + c / 8] >> (7 - c % 8)) & 1;
+    for (int c = 0; c < m.width; ++c)
+      m.bits[size_t(r) * m.width + c] = (b.buffer[r * b.pitch + c / 8] >> (7 - c % 8)) & 1;
   return m;
 }
 
@@ -248,7 +248,8 @@ class Fit {
     Cell c;
     for (int y = 0; y < size_; ++y)
       for (int x = 0; x < size_; ++x)
-        if (gain[y * 24 + x] > 0 && region_[k].ink(x, y) && !(strict && taken.ink(x, y))) c.set(x, y);
+        if (gain[y * 24 + x] > 0 && region_[k].ink(x, y) && !(strict && taken.ink(x, y)))
+          c.set(x, y);
     if (c.blank()) return false;  // a jamo keeps some ink, whatever it costs
     bool changed = !(c == glyphs_[k]);
     glyphs_[k] = c;
@@ -289,7 +290,6 @@ struct Source {
   std::vector<Syllable> syllables;
   std::vector<FT_UInt> components;  // glyph index of component n
 };
-
 
 // Reads every syllable's components. With a final the font lists them in
 // an order of its own, so each position's role is taken from the components
@@ -397,7 +397,8 @@ std::string hangul_problem(const FontFile &font) {
   int found;
   if (!has_all_syllables(face, found)) {
     if (!found) return font.path + " has no Hangul syllables";
-    return font.path + " has " + std::to_string(found) + " of the 11172 Hangul syllables; all are needed";
+    return font.path + " has " + std::to_string(found) +
+           " of the 11172 Hangul syllables; all are needed";
   }
   if (!FT_IS_SCALABLE(face.operator FT_Face())) return font.path + " is not an outline font";
   return {};
@@ -425,10 +426,13 @@ Rendered render(const FontFile &font, int size, bool report = true) {
   Rendered out;
   out.at = at;
   int dropped = 0;
-  for (const Bitmap &m : bitmaps) out.syllables.push_back(place(m, at.x0, at.baseline, size, dropped));
+  for (const Bitmap &m : bitmaps)
+    out.syllables.push_back(place(m, at.x0, at.baseline, size, dropped));
   if (dropped && report)
-    std::fprintf(stderr, "hgl-fontgen: note: %d pixels of the %d-pixel syllables of %s fall outside the cell\n",
-                 dropped, size, font.path.c_str());
+    std::fprintf(
+        stderr,
+        "hgl-fontgen: note: %d pixels of the %d-pixel syllables of %s fall outside the cell\n",
+        dropped, size, font.path.c_str());
   for (int v = 1; v < medial_slots; ++v)
     if (FT_UInt g = FT_Get_Char_Index(face, 0x314E + v)) {
       render_mono(face, g, FT_LOAD_DEFAULT);
@@ -437,8 +441,8 @@ Rendered render(const FontFile &font, int size, bool report = true) {
   return out;
 }
 
-std::array<Cell, hangul_glyphs> seeds(const FontFile &file, int size, const std::vector<int> &weights,
-                                      bool avoid_collisions) {
+std::array<Cell, hangul_glyphs> seeds(const FontFile &file, int size,
+                                      const std::vector<int> &weights, bool avoid_collisions) {
   Placement at = render(file, size, false).at;
   Face face(file);
   Source src = read_source(face);
@@ -468,7 +472,8 @@ std::array<Cell, hangul_glyphs> seeds(const FontFile &file, int size, const std:
       long &l = likeness[k][c];
       for (int s : members[k]) {
         int r = slots[s][initial] == k ? initial : slots[s][medial] == k ? medial : final;
-        l += long(likeness_cost) * weights[s] * differing_pixels(cells[c], cells[src.syllables[s].piece[r]]);
+        l += long(likeness_cost) * weights[s] *
+             differing_pixels(cells[c], cells[src.syllables[s].piece[r]]);
       }
     }
   std::array<Cell, hangul_glyphs> glyph{};
@@ -510,9 +515,12 @@ std::array<Cell, hangul_glyphs> seeds(const FontFile &file, int size, const std:
 
 }  // namespace
 
-std::vector<Cell> render_syllables(const FontFile &font, int size) { return render(font, size).syllables; }
+std::vector<Cell> render_syllables(const FontFile &font, int size) {
+  return render(font, size).syllables;
+}
 
-HangulFont make_hangul(const FontFile &font, const FontFile &seed, int size, const std::vector<int> &weights,
+HangulFont make_hangul(const FontFile &font, const FontFile &seed, int size,
+                       const std::vector<int> &weights,
                        const std::vector<Correction> &corrections) {
   Rendered source = render(font, size);
   HangulFont out;
@@ -534,7 +542,8 @@ HangulFont make_hangul(const FontFile &font, const FontFile &seed, int size, con
 
   out.ours = collisions_of(out.glyphs);
   for (int s = 0; s < syllable_count; ++s) {
-    out.differing += long(weights[s]) * differing_pixels(compose(out.glyphs, s), source.syllables[s]);
+    out.differing +=
+        long(weights[s]) * differing_pixels(compose(out.glyphs, s), source.syllables[s]);
     out.ink += long(weights[s]) * source.syllables[s].pixels();
   }
   return out;
@@ -572,7 +581,8 @@ std::vector<Correction> read_corrections(const std::string &path) {
     if (!(head >> c.size >> area >> variant >> jamo) || (c.size != 16 && c.size != 24))
       fail(where() + ": expected \"<size> <area> <variant> <jamo>\"");
     auto find = [&](const auto &names, int variants) {
-      auto it = std::find_if(names.begin() + 1, names.end(), [&](const char *n) { return jamo == n; });
+      auto it =
+          std::find_if(names.begin() + 1, names.end(), [&](const char *n) { return jamo == n; });
       if (it == names.end() || variant < 0 || variant >= variants) fail(where() + ": no such slot");
       return int(it - names.begin());
     };

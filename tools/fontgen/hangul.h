@@ -61,8 +61,8 @@ extern const std::array<const char *, 28> final_names;
 // `seed` is a font whose syllables are composites of jamo components
 // (UnDotum): its components give the partial glyphs their places.
 // The corrections apply when the font is the seed font.
-HangulFont make_hangul(const FontFile &font, const FontFile &seed, int size, const std::vector<int> &weights,
-                       const std::vector<Correction> &corrections);
+HangulFont make_hangul(const FontFile &font, const FontFile &seed, int size,
+                       const std::vector<int> &weights, const std::vector<Correction> &corrections);
 
 // Counts collisions of the syllables composed from a Hangul file's glyphs.
 Collisions collisions_of(const std::array<Cell, 360> &glyphs);

@@ -20,7 +20,8 @@ std::vector<int> symbol_codes() {
 Slots slots_of(int i, int v, int t) {
   unsigned code = hgl::utf8::johab_of_jamo(i, v, t);
   hgl::PartialGlyphs p = hgl::partial_glyphs(code >> 8, code & 0xFF);
-  return {p.initial, p.medial < 0 ? -1 : medial_area + p.medial, p.final < 0 ? -1 : final_area + p.final};
+  return {p.initial, p.medial < 0 ? -1 : medial_area + p.medial,
+          p.final < 0 ? -1 : final_area + p.final};
 }
 
 }  // namespace fontgen

@@ -103,25 +103,30 @@ void page(const std::vector<char32_t> &text, int size, const std::string &prefix
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 5 && argc != 6) fail("usage: fontgen_pages DRIVE_DIR FONT[:INDEX] SIZE OUT_DIR [ORDER]");
+  if (argc != 5 && argc != 6)
+    fail("usage: fontgen_pages DRIVE_DIR FONT[:INDEX] SIZE OUT_DIR [ORDER]");
   std::string drive = argv[1], font = argv[2], out = argv[4];
   int size = std::atoi(argv[3]);
   if (size != 16 && size != 24) fail("the size is 16 or 24");
   FontFile source{font, -1};
-  if (size_t colon = font.rfind(':'); colon != std::string::npos && colon + 1 < font.size() &&
-                                      font.find_first_not_of("0123456789", colon + 1) == std::string::npos)
+  if (size_t colon = font.rfind(':');
+      colon != std::string::npos && colon + 1 < font.size() &&
+      font.find_first_not_of("0123456789", colon + 1) == std::string::npos)
     source = {font.substr(0, colon), std::atoi(font.c_str() + colon + 1)};
 
   std::vector<char32_t> text = corpus(argc == 6 ? uint32_t(std::strtoul(argv[5], nullptr, 10)) : 0);
   std::ofstream txt(out + "/corpus.txt");
   for (size_t n = 0; n < text.size(); ++n) {
     txt << utf8(text[n]);
-    if (n % per_line == per_line - 1 || n + 1 == text.size()) txt << "\n";
-    else if (n % group == group - 1) txt << " ";
+    if (n % per_line == per_line - 1 || n + 1 == text.size())
+      txt << "\n";
+    else if (n % group == group - 1)
+      txt << " ";
   }
 
   // Ours: composed by the library from the file, as it draws text.
-  std::vector<uint8_t> hangul = read_file(drive + (size == 16 ? "/font16/HMJ.FNT" : "/font24/HMJ24.FNT"));
+  std::vector<uint8_t> hangul =
+      read_file(drive + (size == 16 ? "/font16/HMJ.FNT" : "/font24/HMJ24.FNT"));
   std::vector<uint8_t> latin(size == 16 ? 4096 : 12288);
   if (size == 16)
     hg_set_memory_fonts16(hangul.data(), latin.data());
@@ -136,7 +141,8 @@ int main(int argc, char **argv) {
     Cell c;
     int row_bytes = size / 8;
     for (int y = 0; y < size; ++y)
-      for (int b = 0; b < row_bytes; ++b) c.rows[y] |= uint32_t(hgl::glyph_buffer[y * row_bytes + b]) << (24 - 8 * b);
+      for (int b = 0; b < row_bytes; ++b)
+        c.rows[y] |= uint32_t(hgl::glyph_buffer[y * row_bytes + b]) << (24 - 8 * b);
     return c;
   });
 

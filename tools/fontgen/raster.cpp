@@ -29,7 +29,8 @@ Face::Face(const FontFile &file) {
   FT_Long index = file.index < 0 ? 0 : file.index;
   if (FT_New_Face(library(), file.path.c_str(), index, &face_)) {
     face_ = nullptr;
-    fail("cannot open font " + file.path + (file.index > 0 ? " face " + std::to_string(file.index) : ""));
+    fail("cannot open font " + file.path +
+         (file.index > 0 ? " face " + std::to_string(file.index) : ""));
   }
   if (file.index >= 0 || face_->num_faces < 2) return;
   // Collections hold one face per language with the same Hangul; the
@@ -37,7 +38,8 @@ Face::Face(const FontFile &file) {
   for (FT_Long k = 0; k < face_->num_faces; ++k) {
     FT_Face f;
     if (FT_New_Face(library(), file.path.c_str(), k, &f)) continue;
-    std::string name = std::string(f->family_name ? f->family_name : "") + " " + (f->style_name ? f->style_name : "");
+    std::string name = std::string(f->family_name ? f->family_name : "") + " " +
+                       (f->style_name ? f->style_name : "");
     bool korean = name.find(" KR") != std::string::npos || name.find("Korean") != std::string::npos;
     if (korean) {
       FT_Done_Face(face_);
@@ -87,7 +89,8 @@ void render_mono(FT_Face face, FT_UInt index, FT_Int32 load_flags, FT_Pos thin) 
   FT_GlyphSlot slot = face->glyph;
   if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
     if (thin) FT_Outline_EmboldenXY(&slot->outline, -thin, -thin);
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO)) fail("cannot render glyph " + std::to_string(index));
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO))
+      fail("cannot render glyph " + std::to_string(index));
   }
 }
 

@@ -28,7 +28,8 @@ struct Sheet {
   int width, height, scale;
   std::vector<uint8_t> rgb;
 
-  Sheet(int w, int h, int s) : width(w * s), height(h * s), scale(s), rgb(size_t(width) * height * 3, 0xC8) {}
+  Sheet(int w, int h, int s)
+      : width(w * s), height(h * s), scale(s), rgb(size_t(width) * height * 3, 0xC8) {}
 
   void fill(int x, int y, int w, int h, uint8_t grey) {
     for (int yy = y * scale; yy < (y + h) * scale; ++yy)
@@ -46,7 +47,8 @@ struct Sheet {
   }
   void shade(int x, int y, int w, int h) { fill(x, y, w, h, 0x90); }
   void save(const std::string &path) {
-    if (!pc::write_png(path, width, height, rgb.data())) std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    if (!pc::write_png(path, width, height, rgb.data()))
+      std::fprintf(stderr, "cannot write %s\n", path.c_str());
   }
 };
 
@@ -72,7 +74,8 @@ std::vector<int> johab_of(const std::string &utf8) {
     size_t used = 1;
     char32_t u = hgl::utf8::decode(utf8.data() + k, utf8.size() - k, &used);
     k += used;
-    if (long code = u == hgl::utf8::INVALID ? -1 : hgl::utf8::johab_of(u); code >= 0) out.push_back(int(code));
+    if (long code = u == hgl::utf8::INVALID ? -1 : hgl::utf8::johab_of(u); code >= 0)
+      out.push_back(int(code));
   }
   return out;
 }
@@ -131,7 +134,8 @@ void sheets(const Fonts &f, const std::string &out) {
   // Hanja: one KS X 1001 row (94 characters) to a line.
   {
     Sheet sh(94 * cell + 2, 52 * cell + 2, 1);
-    for (int n = 0; n < hgl::HANJA_COUNT; ++n) sh.glyph(2 + n % 94 * cell, 2 + n / 94 * cell, f.hanja.data() + n * g, s, s);
+    for (int n = 0; n < hgl::HANJA_COUNT; ++n)
+      sh.glyph(2 + n % 94 * cell, 2 + n / 94 * cell, f.hanja.data() + n * g, s, s);
     sh.save(out + "/hanja" + tag + ".png");
   }
 
@@ -159,7 +163,8 @@ void sheets(const Fonts &f, const std::string &out) {
   {
     int w = s / 2, lg = s == 16 ? 16 : 48;
     Sheet sh(16 * (w + 2) + 2, 16 * cell + 2, 3);
-    for (int b = 0; b < 256; ++b) sh.glyph(2 + b % 16 * (w + 2), 2 + b / 16 * cell, f.latin.data() + b * lg, w, s);
+    for (int b = 0; b < 256; ++b)
+      sh.glyph(2 + b % 16 * (w + 2), 2 + b / 16 * cell, f.latin.data() + b * lg, w, s);
     sh.save(out + "/latin" + tag + ".png");
   }
 

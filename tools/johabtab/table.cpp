@@ -21,8 +21,8 @@ unsigned code_at(int first, int column) {
 
 bool is_table_code(unsigned code) {
     const unsigned first = code >> 8;
-    return hgl::is_hanja_code(code) ||
-           (first >= SYMBOL_FIRST && first <= SYMBOL_LAST && hgl::is_symbol_code(int(first), int(code & 0xFF)));
+    return hgl::is_hanja_code(code) || (first >= SYMBOL_FIRST && first <= SYMBOL_LAST &&
+                                        hgl::is_symbol_code(int(first), int(code & 0xFF)));
 }
 
 std::string hex4(unsigned v) {
@@ -68,11 +68,12 @@ std::string table_text() {
         "// Unicode of each Hanja, by Hanja number (first bytes 0xE0..0xF9).\n"
         "inline constexpr char16_t hanja_unicode[4888] = {\n";
     for (int first = 0xE0; first <= 0xF9; ++first) put_row(out, first, false);
-    out += "};\n\n"
-           "// Unicode of each symbol position, first bytes 0xD9..0xDE; 0 where iconv\n"
-           "// knows no character (the Hangul letters of 0xDA, which Johab writes as\n"
-           "// syllable codes, and the unused ends of rows).\n"
-           "inline constexpr char16_t symbol_unicode[6][188] = {\n";
+    out +=
+        "};\n\n"
+        "// Unicode of each symbol position, first bytes 0xD9..0xDE; 0 where iconv\n"
+        "// knows no character (the Hangul letters of 0xDA, which Johab writes as\n"
+        "// syllable codes, and the unused ends of rows).\n"
+        "inline constexpr char16_t symbol_unicode[6][188] = {\n";
     for (int first = SYMBOL_FIRST; first <= SYMBOL_LAST; ++first) {
         out += "  {\n";
         put_row(out, first, true);
@@ -86,8 +87,10 @@ std::string table_text() {
         unsigned code = 0;
         if (unicode_to_johab(u, &code) && is_table_code(code)) back.emplace_back(unsigned(u), code);
     }
-    out += "// Every character that iconv writes as a Hanja or a symbol, by Unicode.\n"
-           "inline constexpr UnicodeJohab unicode_johab[" + std::to_string(back.size()) + "] = {\n";
+    out +=
+        "// Every character that iconv writes as a Hanja or a symbol, by Unicode.\n"
+        "inline constexpr UnicodeJohab unicode_johab[" +
+        std::to_string(back.size()) + "] = {\n";
     for (size_t i = 0; i < back.size(); i += 6) {
         out += "   ";
         for (size_t k = i; k < i + 6 && k < back.size(); ++k)
