@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "hgl/hgl.h"
 #include "hgl/input/editor.h"
 
@@ -91,17 +92,6 @@ void backspace(benchmark::State &st) {
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs)
-            if (r.iterations && (r.run_type == Run::RT_Iteration || r.aggregate_name == "median"))
-                ns[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -113,7 +103,7 @@ int main(int argc, char **argv) {
             ->Arg(bytes);
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    RatioReporter reporter(true);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nns per key, and counting kinds from the start / the editor:\n");
     for (const char *key : {"Left", "Backspace"})

@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "hgl/core/context.h"
 #include "hgl/hgl.h"
 
@@ -277,17 +278,6 @@ void far_line(benchmark::State &st) {
 }
 
 // Times per iteration by name, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &r : runs)
-            if (r.iterations && (r.run_type == Run::RT_Iteration || r.aggregate_name == "median"))
-                ns[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 template <class F>
 void add(const char *name, F f) {
     benchmark::RegisterBenchmark(name, f);

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "hgl/core/context.h"
 #include "hgl/hgl.h"
 #include "hgl/text/windows.h"
@@ -155,18 +156,6 @@ void copy_fill(benchmark::State &st) {
 }
 
 // Times per iteration by name, for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run> &runs) override {
-        // With repetitions, the median stands for the row.
-        for (const Run &r : runs)
-            if (r.iterations && (r.run_type == Run::RT_Iteration || r.aggregate_name == "median"))
-                ns[r.run_name.function_name] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }  // namespace
 
 int main(int argc, char **argv) {

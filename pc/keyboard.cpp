@@ -137,7 +137,7 @@ size_t keyboard_queued(const Machine::Impl &m) {
 Key keyboard_take(Machine::Impl &m, bool compat) {
     Key key;
     while (!front(m, compat, &key)) m.block(Poll::Keyboard, KEYBOARD_POLL_US);
-    Key raw;
+    Key raw = key;  // what the ring holds, when it holds the key
     ring_front(m, &raw);
     ring_pop(m);
     // The flags held while this key was typed are the ones in force now
