@@ -64,7 +64,9 @@ inline int64_t page_offset(int64_t x, int64_t y) {
 inline int64_t mapped_size() {
     constexpr uint64_t LARGEST = uint64_t(1) << 48;
     if (!screen.frame_buffer) return 0;
-    return int64_t(screen.frame_buffer_size < LARGEST ? screen.frame_buffer_size : LARGEST);
+    // In 64 bits, where size_t is 32 bits wide too (the browser, DOS).
+    const uint64_t size = screen.frame_buffer_size;
+    return int64_t(size < LARGEST ? size : LARGEST);
 }
 
 // A half-open range of frame-buffer offsets.
