@@ -59,12 +59,14 @@ Drive &drive() {
 
 // Latin, Hangul, Hanja and symbols, then whatever the input makes of text.
 void draw_text(const uint8_t *data, size_t size) {
+    // clang-format off
     static const std::string every_class = [] {
         char johab[64];
         hg_utf8_to_johab("Az\xea\xb0\x80\xed\x9e\xa3\xe6\xbc\xa2\xe2\x98\x85\xe3\x84\xb1", johab,
                          sizeof johab, nullptr);
         return std::string(johab);
     }();
+    // clang-format on
     std::string t = every_class;
     for (size_t i = 0; i < size && i < 64; ++i)
         if (data[i]) t += char(data[i]);

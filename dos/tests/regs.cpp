@@ -18,49 +18,25 @@ constexpr int INT_TRANSFORM = 0x60, INT_PLAIN = 0x61;
 constexpr uint32_t CODE_OFFSET = 2048;  // in the transfer area, past what the checks use
 
 // Real-mode code of the handlers.
+// clang-format off
 constexpr uint8_t HANDLERS[] = {
     // INT_TRANSFORM: every general register inverted, DS with ES and FS
     // with GS exchanged, CF set in the flags it returns.
-    0x66,
-    0xF7,
-    0xD0,  // not eax
-    0x66,
-    0xF7,
-    0xD3,  // not ebx
-    0x66,
-    0xF7,
-    0xD1,  // not ecx
-    0x66,
-    0xF7,
-    0xD2,  // not edx
-    0x66,
-    0xF7,
-    0xD6,  // not esi
-    0x66,
-    0xF7,
-    0xD7,  // not edi
-    0x66,
-    0xF7,
-    0xD5,  // not ebp
-    0x1E,
-    0x06,
-    0x1F,
-    0x07,  // push ds, push es, pop ds, pop es
-    0x0F,
-    0xA0,
-    0x0F,
-    0xA8,
-    0x0F,
-    0xA1,
-    0x0F,
-    0xA9,  // push fs, push gs, pop fs, pop gs
-    0xF9,  // stc
-    0xCA,
-    0x02,
-    0x00,  // retf 2: the flags as they are now
+    0x66, 0xF7, 0xD0,  // not eax
+    0x66, 0xF7, 0xD3,  // not ebx
+    0x66, 0xF7, 0xD1,  // not ecx
+    0x66, 0xF7, 0xD2,  // not edx
+    0x66, 0xF7, 0xD6,  // not esi
+    0x66, 0xF7, 0xD7,  // not edi
+    0x66, 0xF7, 0xD5,  // not ebp
+    0x1E, 0x06, 0x1F, 0x07,  // push ds, push es, pop ds, pop es
+    0x0F, 0xA0, 0x0F, 0xA8, 0x0F, 0xA1, 0x0F, 0xA9,  // push fs, push gs, pop fs, pop gs
+    0xF9,              // stc
+    0xCA, 0x02, 0x00,  // retf 2: the flags as they are now
     // INT_PLAIN: nothing; IRET gives back the flags the call came with.
     0xCF,
 };
+// clang-format on
 constexpr uint32_t PLAIN_AT = sizeof HANDLERS - 1;
 
 int failures = 0;

@@ -34,46 +34,22 @@ TEST(Colour, OneLevelSave) {
         const char *name;
         void (*steps)();
         Colours want;
+        // clang-format off
     } const cases[] = {
         {"set, set, restore: the colours before the second set",
-         [] {
-             hg_set_colour(0x0102);
-             hg_set_colour(0x0304);
-             hg_restore_colour();
-         },
-         {2, 1, 2, 1}},
+         [] { hg_set_colour(0x0102); hg_set_colour(0x0304); hg_restore_colour(); }, {2, 1, 2, 1}},
         {"a second restore changes nothing",
-         [] {
-             hg_set_colour(0x0102);
-             hg_set_colour(0x0304);
-             hg_restore_colour();
-             hg_restore_colour();
-         },
-         {2, 1, 2, 1}},
+         [] { hg_set_colour(0x0102); hg_set_colour(0x0304); hg_restore_colour(); hg_restore_colour(); }, {2, 1, 2, 1}},
         {"swap leaves the saved colours",
-         [] {
-             hg_set_colour(0x0102);
-             hg_set_colour(0x0304);
-             hg_swap_colour();
-         },
-         {3, 4, 2, 1}},
+         [] { hg_set_colour(0x0102); hg_set_colour(0x0304); hg_swap_colour(); }, {3, 4, 2, 1}},
         {"swap then restore: back to the last saved, not to before the swap",
-         [] {
-             hg_set_colour(0x0102);
-             hg_set_colour(0x0304);
-             hg_swap_colour();
-             hg_restore_colour();
-         },
-         {2, 1, 2, 1}},
+         [] { hg_set_colour(0x0102); hg_set_colour(0x0304); hg_swap_colour(); hg_restore_colour(); }, {2, 1, 2, 1}},
 #if HGL_EDITION == 1
         {"set_colours sets both levels",
-         [] {
-             hg_set_colour(0x0102);
-             hg_set_colours(5, 6);
-         },
-         {5, 6, 5, 6}},
+         [] { hg_set_colour(0x0102); hg_set_colours(5, 6); }, {5, 6, 5, 6}},
 #endif
     };
+    // clang-format on
     for (const Case &c : cases) {
         screen = hgl::ScreenContext{};
         c.steps();

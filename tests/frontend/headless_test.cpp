@@ -265,26 +265,19 @@ TEST_F(Headless, KeysAreReadOneAtATimeWithTheirShiftFlags) {
     const struct {
         uint16_t key;
         uint8_t flags;
+        // clang-format off
     } want[] = {
-        {0x3920, pc::SHIFT_LEFT},
-        {0x3920, pc::SHIFT_RIGHT},
-        {0x3920, pc::CTRL},
-        {0x3920, pc::ALT},
-        {0x6D00, pc::ALT},
-        {0x2E03, pc::CTRL},
-        {0x1E41, pc::SHIFT_LEFT},
-        {0x1E61, 0},
-        {0x4BE0, 0},
-        {0x8600, 0},
-        {0x2348, pc::SHIFT_LEFT},
-        {0x1769, 0},
-        {0x0221, pc::SHIFT_LEFT},
-        {0x1E41, pc::CAPS_LOCK},
-        {0x1E61, pc::SHIFT_LEFT | pc::CAPS_LOCK},  // shift+a, Caps Lock on
-        {0x1E61, pc::SHIFT_LEFT | pc::CAPS_LOCK},  // type a, Caps Lock on
+        {0x3920, pc::SHIFT_LEFT}, {0x3920, pc::SHIFT_RIGHT}, {0x3920, pc::CTRL},
+        {0x3920, pc::ALT},        {0x6D00, pc::ALT},         {0x2E03, pc::CTRL},
+        {0x1E41, pc::SHIFT_LEFT}, {0x1E61, 0},               {0x4BE0, 0},
+        {0x8600, 0},              {0x2348, pc::SHIFT_LEFT},  {0x1769, 0},
+        {0x0221, pc::SHIFT_LEFT}, {0x1E41, pc::CAPS_LOCK},
+        {0x1E61, pc::SHIFT_LEFT | pc::CAPS_LOCK},             // shift+a, Caps Lock on
+        {0x1E61, pc::SHIFT_LEFT | pc::CAPS_LOCK},             // type a, Caps Lock on
         {0x3042, pc::CAPS_LOCK},
         {0x011B, 0},
     };
+    // clang-format on
     ASSERT_EQ(reads.size(), std::size(want));
     for (size_t i = 0; i < reads.size(); ++i) {
         EXPECT_EQ(reads[i].key, want[i].key) << "key " << i;

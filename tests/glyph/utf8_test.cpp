@@ -93,28 +93,26 @@ TEST(Utf8Bridge, InvalidInputIsReplacedAndCounted) {
     struct Case {
         const char *in, *out;
         int replaced;
-    } utf8_in[] =
-        {
-            {"a\x80z", "a?z", 1},        // a lone continuation byte
-            {"\xC0\x80", "??", 2},       // overlong, byte by byte
-            {"\xED\xA0\x80", "???", 3},  // a surrogate
-            {"\xEA\xB0", "?", 1},        // cut short at the end
-            {"\xEA\xB0"
-             "A",
-             "?A", 1},                        // cut short before ASCII
-            {"\xF4\x90\x80\x80", "????", 4},  // past U+10FFFF
-            {"😀 €", "? \xD9\xE6", 1},         // a character Johab has no code for
-            {"\xE1\x84\x93", "?", 1},         // an old initial, not a modern one
-        },
-      johab_in[] = {
-          {"\xB0", "\uFFFD", 1},                    // a first byte before the end
-          {"\xD4\x81", "\uFFFD", 1},                // our own symbol page: no Unicode
-          {"\x80\x41", "\uFFFD", 1},                // initial field 0
-          {"\x88\x20", "\uFFFD", 1},                // medial field 1
-          {"\x88\x52", "\uFFFD", 1},                // final field 18
-          {"\xD9\x80\xD9\xE9", "\uFFFD\uFFFD", 2},  // no second byte; end of a row
-          {"\xDA\xA1", "\uFFFD", 1},  // where KS X 1001 keeps the letters Johab writes as syllables
-      };
+        // clang-format off
+    } utf8_in[] = {
+        {"a\x80z", "a?z", 1},            // a lone continuation byte
+        {"\xC0\x80", "??", 2},           // overlong, byte by byte
+        {"\xED\xA0\x80", "???", 3},      // a surrogate
+        {"\xEA\xB0", "?", 1},            // cut short at the end
+        {"\xEA\xB0" "A", "?A", 1},       // cut short before ASCII
+        {"\xF4\x90\x80\x80", "????", 4}, // past U+10FFFF
+        {"😀 €", "? \xD9\xE6", 1},       // a character Johab has no code for
+        {"\xE1\x84\x93", "?", 1},        // an old initial, not a modern one
+    }, johab_in[] = {
+        {"\xB0", "\uFFFD", 1},           // a first byte before the end
+        {"\xD4\x81", "\uFFFD", 1},       // our own symbol page: no Unicode
+        {"\x80\x41", "\uFFFD", 1},       // initial field 0
+        {"\x88\x20", "\uFFFD", 1},       // medial field 1
+        {"\x88\x52", "\uFFFD", 1},       // final field 18
+        {"\xD9\x80\xD9\xE9", "\uFFFD\uFFFD", 2},  // no second byte; end of a row
+        {"\xDA\xA1", "\uFFFD", 1},       // where KS X 1001 keeps the letters Johab writes as syllables
+    };
+    // clang-format on
     for (const Case &c : utf8_in) {
         int bad = -1;
         EXPECT_EQ(hex(to_johab(c.in, &bad)), hex(c.out)) << hex(c.in);

@@ -17,27 +17,17 @@ TEST(HanjaReading, AtTheEdgesOfRunsAndCodeRows) {
     const struct {
         uint16_t code;
         char32_t reading;
+        // clang-format off
     } cases[] = {
-        {0xE031, U'가'},
-        {0xE04D, U'가'},
-        {0xE04E, U'각'},  // indexes 0, 28, 29
-        {0xE07E, U'감'},
-        {0xE091, U'감'},  // 77, 78: across the gap in second bytes
-        {0xF9FE, U'힐'},  // 4887, the last row
+        {0xE031, U'가'}, {0xE04D, U'가'}, {0xE04E, U'각'},  // indexes 0, 28, 29
+        {0xE07E, U'감'}, {0xE091, U'감'},                    // 77, 78: across the gap in second bytes
+        {0xF9FE, U'힐'},                                     // 4887, the last row
         // 掠 邨 贅 and their neighbours
-        {hanja(1083), U'랭'},
-        {hanja(1084), U'략'},
-        {hanja(1085), U'략'},
-        {hanja(1086), U'량'},
-        {hanja(4067), U'촉'},
-        {hanja(4068), U'촌'},
-        {hanja(4071), U'촌'},
-        {hanja(4072), U'총'},
-        {hanja(4132), U'충'},
-        {hanja(4133), U'췌'},
-        {hanja(4136), U'췌'},
-        {hanja(4137), U'취'},
+        {hanja(1083), U'랭'}, {hanja(1084), U'략'}, {hanja(1085), U'략'}, {hanja(1086), U'량'},
+        {hanja(4067), U'촉'}, {hanja(4068), U'촌'}, {hanja(4071), U'촌'}, {hanja(4072), U'총'},
+        {hanja(4132), U'충'}, {hanja(4133), U'췌'}, {hanja(4136), U'췌'}, {hanja(4137), U'취'},
     };
+    // clang-format on
     for (const auto &c : cases) {
         EXPECT_EQ(hg_hanja_reading(c.code), J(c.reading)) << std::hex << c.code;
     }

@@ -44,6 +44,7 @@ struct Typing {
 };
 
 TEST_F(Keys, CodesSpaceAndHangul) {
+    // clang-format off
     const Typing cases[] = {
         {"Enter", 0x1C, 0x0D, 0, 1, 0, 0, 0x0D},
         {"F9", 0x43, 0, 0, 1, 0, 0, 0x143},
@@ -80,6 +81,7 @@ TEST_F(Keys, CodesSpaceAndHangul) {
         {"Shift+J three-set, Hangul off", 0x24, 'J', SHIFT_LEFT, 1, 0, 1, 'J'},
         {"Space three-set", 0x39, ' ', 0, 1, 1, 1, ' '},
     };
+    // clang-format on
     for (const Typing &c : cases) {
         SCOPED_TRACE(c.what);
         hg_set_hangul_mode(c.hangul);

@@ -362,15 +362,13 @@ TEST_F(Vbe, FaultSwitches) {
         hgl::RealModeRegs r = regs_ax(0x4F07);
         return call(r) != 0x004F;
     };
+    // clang-format off
     const Case cases[] = {
         {"no_vbe", &pc::Faults::no_vbe, info_fails},
         {"bad_signature", &pc::Faults::bad_signature, info_fails},
-        {"old_version", &pc::Faults::old_version, [] { return u16(controller_info(), 0x04) == 0x0102; }},
-        {"refuse_mode_info", &pc::Faults::refuse_mode_info,
-         [n] {
-             ModeInfo x;
-             return !mode_info(n, &x);
-         }},
+        {"old_version", &pc::Faults::old_version,
+         [] { return u16(controller_info(), 0x04) == 0x0102; }},
+        {"refuse_mode_info", &pc::Faults::refuse_mode_info, [n] { ModeInfo x; return !mode_info(n, &x); }},
         {"refuse_set_mode", &pc::Faults::refuse_set_mode, [n] { return set_mode(n | 0x4000) != 0x004F; }},
         {"refuse_mapping", &pc::Faults::refuse_mapping,
          [mi] { return hgl::map_physical(mi.phys, 0x400000) == nullptr; }},
@@ -382,6 +380,7 @@ TEST_F(Vbe, FaultSwitches) {
              return hgl::real_mode_interrupt(0x10, r) == -1 && ax_of(r) == 0x4F00;
          }},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(set_mode(n | 0x4000), 0x004F);

@@ -114,10 +114,12 @@ TEST_F(Ellipse, FilledSpansAtTheEdges) {
             for (int x = x0; x <= x1; ++x) p.insert({x, y});
         return p;
     };
+    // clang-format off
     const Case cases[] = {
         // The left end moves to column 0 and keeps its length, so the
         // middle row reaches column 4 where the shape would end at 3.
-        {"left edge", [] { hg_fill_ellipse(1, 8, 2, 1, C); }, rows_of({{7, 0, 2}, {8, 0, 4}, {9, 0, 2}})},
+        {"left edge", [] { hg_fill_ellipse(1, 8, 2, 1, C); },
+         rows_of({{7, 0, 2}, {8, 0, 4}, {9, 0, 2}})},
         {"right edge: cut at the last column", [] { hg_fill_ellipse(W - 2, 8, 2, 1, C); },
          rows_of({{7, W - 3, W - 1}, {8, W - 4, W - 1}, {9, W - 3, W - 1}})},
         {"top edge: the upper rows pile onto row 0", [] { hg_fill_ellipse(10, 0, 2, 1, C); },
@@ -132,14 +134,12 @@ TEST_F(Ellipse, FilledSpansAtTheEdges) {
         {"circle in the corner", [] { hg_fill_circle(0, 0, 2, C); },
          rows_of({{0, 0, 4}, {1, 0, 4}, {2, 0, 2}})},
         {"circle at the right edge", [] { hg_fill_circle(W - 1, 5, 2, C); },
-         rows_of({{3, W - 2, W - 1},
-                  {4, W - 3, W - 1},
-                  {5, W - 3, W - 1},
-                  {6, W - 3, W - 1},
+         rows_of({{3, W - 2, W - 1}, {4, W - 3, W - 1}, {5, W - 3, W - 1}, {6, W - 3, W - 1},
                   {7, W - 2, W - 1}})},
         // Its lower spans pile onto the last row; the upper ones are off the page.
         {"circle below the page", [] { hg_fill_circle(10, H + 5, 2, C); }, rows_of({{H - 1, 8, 12}})},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         clear();

@@ -95,14 +95,18 @@ TEST_F(Window, BoxesAndRectangles) {
     Pixels border;
     for (auto xy : box(VL, VT, VR, VB))
         if (xy.first == VL || xy.first == VR || xy.second == VT || xy.second == VB) border.insert(xy);
+    // clang-format off
     const Shape cases[] = {
         // One column and one row more than the corners enclose.
         {"fill_box 0..3", [] { hg_wfill_box(0, 0, 3, 3, C); }, box(VL, VT, VL + 4, VT + 4)},
         {"fill_box reversed", [] { hg_wfill_box(3, 3, 0, 0, C); }, box(VL, VT, VL + 4, VT + 4)},
-        {"fill_box across every edge", [] { hg_wfill_box(-5, -5, VW + 5, VH + 5, C); }, box(VL, VT, VR, VB)},
+        {"fill_box across every edge", [] { hg_wfill_box(-5, -5, VW + 5, VH + 5, C); },
+         box(VL, VT, VR, VB)},
         {"rect on the viewport's border", [] { hg_wrect(0, 0, VW, VH, C); }, border},
-        {"rect around the viewport: every edge outside", [] { hg_wrect(-3, -3, VW + 3, VH + 3, C); }, {}},
+        {"rect around the viewport: every edge outside", [] { hg_wrect(-3, -3, VW + 3, VH + 3, C); },
+         {}},
     };
+    // clang-format on
     for (const Shape &c : cases) {
         SCOPED_TRACE(c.what);
         clear();

@@ -174,37 +174,25 @@ struct Walk {
 };
 
 TEST_F(Render, PlainRenderersDrawEachCharacterInItsCellAndAdvanceThePen) {
+    // clang-format off
     const Walk walks[] = {
         {"empty", draw_text16, 5, 7, "", {}, 5},
         {"ab", draw_text16, 0, 0, "ab", {{0, 0, 8, 16, "A61"}, {8, 0, 8, 16, "A62"}}, 16},
         {"one syllable 16", draw_text16, 0, 0, GA, {{0, 0, 16, 16, "H1,23,-"}}, 16},
         {"one syllable 24", draw_text24, 0, 0, GA, {{0, 0, 24, 24, "H1,23,-"}}, 24},
-        {"every class 16",
-         draw_text16,
-         3,
-         4,
-         "A" GA HANJA0 SYMBOL125 "z",
-         {{3, 4, 8, 16, "A41"},
-          {11, 4, 16, 16, "H1,23,-"},
-          {27, 4, 16, 16, "J0"},
-          {43, 4, 16, 16, "S125"},
-          {59, 4, 8, 16, "A7A"}},
+        {"every class 16", draw_text16, 3, 4, "A" GA HANJA0 SYMBOL125 "z",
+         {{3, 4, 8, 16, "A41"}, {11, 4, 16, 16, "H1,23,-"}, {27, 4, 16, 16, "J0"},
+          {43, 4, 16, 16, "S125"}, {59, 4, 8, 16, "A7A"}},
          67},
-        {"every class 24",
-         draw_text24,
-         3,
-         4,
-         "A" GA HANJA0 SYMBOL125 "z",
-         {{3, 4, 12, 24, "A41"},
-          {15, 4, 24, 24, "H1,23,-"},
-          {39, 4, 24, 24, "J0"},
-          {63, 4, 24, 24, "S125"},
-          {87, 4, 12, 24, "A7A"}},
+        {"every class 24", draw_text24, 3, 4, "A" GA HANJA0 SYMBOL125 "z",
+         {{3, 4, 12, 24, "A41"}, {15, 4, 24, 24, "H1,23,-"}, {39, 4, 24, 24, "J0"},
+          {63, 4, 24, 24, "S125"}, {87, 4, 12, 24, "A7A"}},
          99},
         // A first byte right before the terminator is the character (c, 0):
         // 0xB0 0x00 has initial ㅆ (index 11, variant 0) alone.
         {"lone first byte", draw_text16, 0, 0, "\xB0", {{0, 0, 16, 16, "H11,-,-"}}, 16},
     };
+    // clang-format on
     for (const Walk &w : walks) {
         SCOPED_TRACE(w.what);
         std::fill(fb.begin(), fb.end(), 0);

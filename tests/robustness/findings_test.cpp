@@ -152,6 +152,7 @@ TEST(Findings, NullTextIsEmptyText) {
         return std::vector<uint8_t>(s.frame_buffer, s.frame_buffer + size_t(s.line_stride) * s.screen_height);
     };
     using Call = std::function<int(const char *)>;
+    // clang-format off
     const std::pair<const char *, Call> calls[] = {
         {"puts16", [](const char *t) { return hg_puts16(5, 5, t), 0; }},
         {"puts16_here", [](const char *t) { return hg_puts16_here(t), hgl::screen.pen_x; }},
@@ -168,50 +169,28 @@ TEST(Findings, NullTextIsEmptyText) {
         {"label16", [](const char *t) { return hg_label16(5, 5, t), 0; }},
         {"label24", [](const char *t) { return hg_label24(5, 5, t), 0; }},
         {"message_box", [&](const char *t) { return machine.push_key(0x39, ' '), hg_message_box(t, 15, 3); }},
-        {"window title",
-         [](const char *t) {
+        {"window title", [](const char *t) {
              hg_window w{};
              hg_define_window(t, 10, 10, 200, 200, 19, 0x0701, 0x080F, 7, 3, 1, 1, &w);
              const int rc = hg_open_window(&w);
              if (rc == 0) hg_close_window(&w);
              return rc;
          }},
-        {"utf8_to_johab",
-         [](const char *t) {
-             char out[4] = "xyz";
-             return int(hg_utf8_to_johab(t, out, 4, nullptr)) + out[0];
-         }},
-        {"johab_to_utf8",
-         [](const char *t) {
-             char out[4] = "xyz";
-             return int(hg_johab_to_utf8(t, out, 4, nullptr)) + out[0];
-         }},
-        {"load_palette",
-         [](const char *t) {
-             uint8_t p[768] = {};
-             return hg_load_palette(t, p);
-         }},
-        {"load_palette6",
-         [](const char *t) {
-             uint8_t p[768] = {};
-             return hg_load_palette6(t, p);
-         }},
-        {"load_palette_tail",
-         [](const char *t) {
-             uint8_t p[768] = {};
-             return hg_load_palette_tail(t, p);
-         }},
+        {"utf8_to_johab", [](const char *t) { char out[4] = "xyz"; return int(hg_utf8_to_johab(t, out, 4, nullptr)) + out[0]; }},
+        {"johab_to_utf8", [](const char *t) { char out[4] = "xyz"; return int(hg_johab_to_utf8(t, out, 4, nullptr)) + out[0]; }},
+        {"load_palette", [](const char *t) { uint8_t p[768] = {}; return hg_load_palette(t, p); }},
+        {"load_palette6", [](const char *t) { uint8_t p[768] = {}; return hg_load_palette6(t, p); }},
+        {"load_palette_tail", [](const char *t) { uint8_t p[768] = {}; return hg_load_palette_tail(t, p); }},
         {"byte_kind", [](const char *t) { return hg_byte_kind(t, 0); }},
         {"hanja_dictionary", [](const char *t) { return int(hg_hanja_dictionary(t)); }},
-        {"convert_hanja",
-         [](const char *t) { return hg_convert_hanja(const_cast<char *>(t)), hgl::edit.cursor; }},
-        {"select_code16 title",
-         [&](const char *t) {
+        {"convert_hanja", [](const char *t) { return hg_convert_hanja(const_cast<char *>(t)), hgl::edit.cursor; }},
+        {"select_code16 title", [&](const char *t) {
              static const uint16_t list[] = {0xD480};
              machine.push_key(0x1C, 0x0D);
              return hg_select_code16(list, 1, t);
          }},
     };
+    // clang-format on
     for (const auto &[what, call] : calls) {
         SCOPED_TRACE(what);
         hg_clear_screen(9);

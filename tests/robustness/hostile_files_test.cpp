@@ -154,6 +154,7 @@ TEST_F(HostilePaths, NoPathLeavesTheDrive) {
 
     std::string deep;
     for (int i = 0; i < 2000; ++i) deep += "..\\";
+    // clang-format off
     const std::string refused[] = {
         "..\\SECRET.PAL",
         "..\\..\\SECRET.PAL",
@@ -167,33 +168,14 @@ TEST_F(HostilePaths, NoPathLeavesTheDrive) {
         "\\\\host\\share\\GOOD.PAL",
         "OUT\\SECRET.PAL",
         "LINK.PAL",
-        "CON",
-        "NUL",
-        "nul.pal",
-        "C:\\HGL\\CON",
-        "PRN",
-        "AUX",
-        "COM1",
-        "LPT1.PAL",
-        "CLOCK$",
-        "GOOD.PAL\\",
-        "GOOD.PAL\\..\\GOOD.PAL\\x",
-        "GOOD?.PAL",
-        "G*.PAL",
-        "GOOD.PAL\x01",
-        "",
-        "\\",
-        "C:",
-        ".",
-        "..",
+        "CON", "NUL", "nul.pal", "C:\\HGL\\CON", "PRN", "AUX", "COM1", "LPT1.PAL", "CLOCK$",
+        "GOOD.PAL\\", "GOOD.PAL\\..\\GOOD.PAL\\x", "GOOD?.PAL", "G*.PAL", "GOOD.PAL\x01",
+        "", "\\", "C:", ".", "..",
         std::string(300, 'A') + ".PAL",
         std::string(100000, 'A'),
-        [] {
-            std::string s;
-            for (int i = 0; i < 5000; ++i) s += "A\\";
-            return s + "GOOD.PAL";
-        }(),
+        [] { std::string s; for (int i = 0; i < 5000; ++i) s += "A\\"; return s + "GOOD.PAL"; }(),
     };
+    // clang-format on
     for (const std::string &path : refused) {
         SCOPED_TRACE(path.substr(0, 80));
         Palette p;

@@ -149,6 +149,7 @@ TEST(Attributes, WorkedCases) {
     for (int r = 0; r < 16; ++r)
         shade32.push_back({2 * r, r & 1 ? 0x55 : 0xAA}), shade32.push_back({2 * r + 1, r & 1 ? 0x55 : 0xAA});
 
+    // clang-format off
     const Case cases[] = {
         // Reverse of a 24-size space: the four undrawn columns are set too.
         {"reverse blank 24 half", 48, 0, ATTR_REVERSE, {}, solid48},
@@ -164,47 +165,15 @@ TEST(Attributes, WorkedCases) {
         {"bold last row", 16, 0, ATTR_BOLD, {{15, 0x10}}, {{15, 0x18}}},
         {"relief of a full last row", 16, 0, ATTR_RELIEF, {{15, 0xFF}}, {}},
         // The underline set, then inverted: the last row becomes clear.
-        {"outline+underline+reverse",
-         16,
-         0,
-         ATTR_OUTLINE | ATTR_UNDERLINE | ATTR_REVERSE,
-         {{0, 0xFF}},
-         {{0, 0xFF},
-          {2, 0xFF},
-          {3, 0xFF},
-          {4, 0xFF},
-          {5, 0xFF},
-          {6, 0xFF},
-          {7, 0xFF},
-          {8, 0xFF},
-          {9, 0xFF},
-          {10, 0xFF},
-          {11, 0xFF},
-          {12, 0xFF},
-          {13, 0xFF},
-          {14, 0xFF}}},
+        {"outline+underline+reverse", 16, 0, ATTR_OUTLINE | ATTR_UNDERLINE | ATTR_REVERSE, {{0, 0xFF}},
+         {{0, 0xFF}, {2, 0xFF}, {3, 0xFF}, {4, 0xFF}, {5, 0xFF}, {6, 0xFF}, {7, 0xFF}, {8, 0xFF},
+          {9, 0xFF}, {10, 0xFF}, {11, 0xFF}, {12, 0xFF}, {13, 0xFF}, {14, 0xFF}}},
         // Reverse + relief is the inverse of the relief (row 1 = 0xFF, row 0 glyph): ~0 except row 1.
-        {"reverse+relief",
-         16,
-         0,
-         ATTR_REVERSE | ATTR_RELIEF,
-         {{0, 0xFF}},
-         {{0, 0xFF},
-          {2, 0xFF},
-          {3, 0xFF},
-          {4, 0xFF},
-          {5, 0xFF},
-          {6, 0xFF},
-          {7, 0xFF},
-          {8, 0xFF},
-          {9, 0xFF},
-          {10, 0xFF},
-          {11, 0xFF},
-          {12, 0xFF},
-          {13, 0xFF},
-          {14, 0xFF},
-          {15, 0xFF}}},
+        {"reverse+relief", 16, 0, ATTR_REVERSE | ATTR_RELIEF, {{0, 0xFF}},
+         {{0, 0xFF}, {2, 0xFF}, {3, 0xFF}, {4, 0xFF}, {5, 0xFF}, {6, 0xFF}, {7, 0xFF}, {8, 0xFF},
+          {9, 0xFF}, {10, 0xFF}, {11, 0xFF}, {12, 0xFF}, {13, 0xFF}, {14, 0xFF}, {15, 0xFF}}},
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         uint8_t g[72] = {};

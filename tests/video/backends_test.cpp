@@ -192,14 +192,12 @@ TEST(BlockPut, HostileGeometryStaysInsideMapping) {
     struct Rect {
         int x1, y1, x2, y2;
     };
+    // clang-format off
     constexpr Rect RECTS[] = {
-        {0, 0, 4, 4},
-        {INT_MAX - 2, 0, INT_MAX, 4},
-        {0, INT_MAX - 3, 4, INT_MAX},
-        {INT_MIN, INT_MIN, INT_MIN + 4, INT_MIN + 4},
-        {-4, -4, 0, 0},
-        {INT_MAX - 1, INT_MAX - 1, INT_MAX, INT_MAX},
+        {0, 0, 4, 4}, {INT_MAX - 2, 0, INT_MAX, 4}, {0, INT_MAX - 3, 4, INT_MAX},
+        {INT_MIN, INT_MIN, INT_MIN + 4, INT_MIN + 4}, {-4, -4, 0, 0}, {INT_MAX - 1, INT_MAX - 1, INT_MAX, INT_MAX},
     };
+    // clang-format on
     const uint8_t block[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     uint8_t readback[16];
     static uint8_t glyph[6 * 48];
@@ -245,27 +243,18 @@ struct GlyphCase {
     int width, row_bytes, ink_pixels;  // pixels of a row that the bits reach
 };
 
+// clang-format off
 const GlyphCase GLYPH_CASES[] = {
-    {"put_glyph_bits 8", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits(x, y, 8, r, b); },
-     false, 8, 1, 8},
-    {"put_glyph_bits 24", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits(x, y, 24, r, b); },
-     false, 24, 3, 24},
-    {"put_glyph_bits 48", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits(x, y, 48, r, b); },
-     false, 48, 6, 48},
-    {"put_glyph_bits_in_viewport 16",
-     [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits_in_viewport(x, y, 16, r, b); }, true, 16,
-     2, 16},
-    {"put_glyph16", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph16(x, y, r, b); }, false, 16, 2,
-     16},
-    {"put_glyph16_in_viewport",
-     [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph16_in_viewport(x, y, r, b); }, true, 16, 2,
-     16},
-    {"put_glyph12", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph12(x, y, 12, r, b); }, false,
-     12, 2, 12},
-    {"put_glyph12_in_viewport",
-     [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph12_in_viewport(x, y, 12, r, b); }, true, 12, 2,
-     12},
+    {"put_glyph_bits 8", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits(x, y, 8, r, b); }, false, 8, 1, 8},
+    {"put_glyph_bits 24", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits(x, y, 24, r, b); }, false, 24, 3, 24},
+    {"put_glyph_bits 48", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits(x, y, 48, r, b); }, false, 48, 6, 48},
+    {"put_glyph_bits_in_viewport 16", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph_bits_in_viewport(x, y, 16, r, b); }, true, 16, 2, 16},
+    {"put_glyph16", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph16(x, y, r, b); }, false, 16, 2, 16},
+    {"put_glyph16_in_viewport", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph16_in_viewport(x, y, r, b); }, true, 16, 2, 16},
+    {"put_glyph12", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph12(x, y, 12, r, b); }, false, 12, 2, 12},
+    {"put_glyph12_in_viewport", [](const uint8_t *b, int r, int x, int y) { hgl::put_glyph12_in_viewport(x, y, 12, r, b); }, true, 12, 2, 12},
 };
+// clang-format on
 
 TEST(GlyphPut, ExpandsInkAndBackgroundIntoSlot) {
     std::mt19937 rng(12);
@@ -320,6 +309,7 @@ struct Put {
 // Every cell the renderers draw (plain and enlarged, page and viewport),
 // the one-row cell that can start on the viewport's last row, and widths
 // the fast path has no instance for.
+// clang-format off
 const Put PUTS[] = {
     {"bits 8x16", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits(x, y, 8, 16, b); }, false},
     {"glyph16 16x16", [](int x, int y, const uint8_t *b) { hgl::put_glyph16(x, y, 16, b); }, false},
@@ -332,19 +322,14 @@ const Put PUTS[] = {
     {"bits 48x48", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits(x, y, 48, 48, b); }, false},
     {"bits 20x16", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits(x, y, 20, 16, b); }, false},
     {"glyph12 8x24", [](int x, int y, const uint8_t *b) { hgl::put_glyph12(x, y, 8, 24, b); }, false},
-    {"viewport bits 8x16",
-     [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits_in_viewport(x, y, 8, 16, b); }, true},
-    {"viewport glyph16 16x16",
-     [](int x, int y, const uint8_t *b) { hgl::put_glyph16_in_viewport(x, y, 16, b); }, true},
-    {"viewport glyph16 16x1",
-     [](int x, int y, const uint8_t *b) { hgl::put_glyph16_in_viewport(x, y, 1, b); }, true},
-    {"viewport bits 24x24",
-     [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits_in_viewport(x, y, 24, 24, b); }, true},
-    {"viewport glyph12 12x24",
-     [](int x, int y, const uint8_t *b) { hgl::put_glyph12_in_viewport(x, y, 12, 24, b); }, true},
-    {"viewport bits 48x48",
-     [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits_in_viewport(x, y, 48, 48, b); }, true},
+    {"viewport bits 8x16", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits_in_viewport(x, y, 8, 16, b); }, true},
+    {"viewport glyph16 16x16", [](int x, int y, const uint8_t *b) { hgl::put_glyph16_in_viewport(x, y, 16, b); }, true},
+    {"viewport glyph16 16x1", [](int x, int y, const uint8_t *b) { hgl::put_glyph16_in_viewport(x, y, 1, b); }, true},
+    {"viewport bits 24x24", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits_in_viewport(x, y, 24, 24, b); }, true},
+    {"viewport glyph12 12x24", [](int x, int y, const uint8_t *b) { hgl::put_glyph12_in_viewport(x, y, 12, 24, b); }, true},
+    {"viewport bits 48x48", [](int x, int y, const uint8_t *b) { hgl::put_glyph_bits_in_viewport(x, y, 48, 48, b); }, true},
 };
+// clang-format on
 
 // A page 96 x 80 in rows of 104 bytes, with a viewport that a 48 x 48 cell
 // fits in; cells are placed across every edge of both.

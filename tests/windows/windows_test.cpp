@@ -301,28 +301,16 @@ TEST_F(Windows, CloseBoxFollowsTheUiTextSize) {
     struct Case {
         int ui16, h;
         std::vector<Point> points;
+        // clang-format off
     } cases[] = {
-        {1,
-         19,
-         {{7, 7, 15},
-          {7, 18, 15},
-          {23, 7, 0x18},
-          {23, 19, 0x18},  // outer box, depth 1
-          {8, 8, 7},
-          {10, 10, 0},
-          {20, 16, 0},
-          {11, 11, 7}}},  // inner box
-        {0,
-         27,
-         {{8, 8, 15},
-          {32, 26, 0x18},
-          {9, 9, 7},
-          {12, 12, 0},
-          {13, 13, 0},
-          {14, 14, 7},
-          {27, 22, 0},
-          {26, 21, 0}}},  // inner, depth 2
+        {1, 19,
+         {{7, 7, 15}, {7, 18, 15}, {23, 7, 0x18}, {23, 19, 0x18},  // outer box, depth 1
+          {8, 8, 7}, {10, 10, 0}, {20, 16, 0}, {11, 11, 7}}},      // inner box
+        {0, 27,
+         {{8, 8, 15}, {32, 26, 0x18}, {9, 9, 7},
+          {12, 12, 0}, {13, 13, 0}, {14, 14, 7}, {27, 22, 0}, {26, 21, 0}}},  // inner, depth 2
     };
+    // clang-format on
     for (const Case &c : cases) {
         SCOPED_TRACE(c.ui16);
         screen.ui_text16 = c.ui16;

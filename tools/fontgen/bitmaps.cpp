@@ -59,10 +59,10 @@ struct SetFont {
 
   ~SetFont() {
     if (clipped)
-      std::fprintf(stderr,
-                   "hgl-fontgen: note: %d glyphs of %s at %d pixels are larger than the cell and "
-                   "lose %d pixels at its edge\n",
-                   clipped, path.c_str(), height, dropped);
+      std::fprintf(
+          stderr,
+          "hgl-fontgen: note: %d glyphs of %s at %d pixels are larger than the cell and lose %d pixels at its edge\n",
+          clipped, path.c_str(), height, dropped);
   }
 
   FT_UInt index_of(char32_t u, const KsCode *ks) {

@@ -53,41 +53,25 @@ struct Set {
 };
 
 std::vector<Set> default_sets() {
+  // clang-format off
   return {
-      {"hangul",
-       FONTGEN_UNDOTUM,
-       FONTGEN_UNDOTUM,
-       {FONTGEN_UNDOTUM_COPYRIGHT, FONTGEN_GPL2},
-       "UnDotum (Un fonts, Debian package fonts-unfonts-core). GPL-2.",
-       {}},
-      {"hanja",
-       FONTGEN_GULIM16,
-       FONTGEN_GULIM24B,
-       {FONTGEN_BAEKMUK_COPYRIGHT},
-       "Baekmuk Gulim, bold at 24 pixels (Debian package xfonts-baekmuk).",
-       {}},
-      {"symbols",
-       FONTGEN_GULIM16,
-       FONTGEN_GULIM24B,
-       {FONTGEN_BAEKMUK_COPYRIGHT},
-       "Baekmuk Gulim, bold at 24 pixels (Debian package xfonts-baekmuk).",
-       {}},
-      {"latin",
-       FONTGEN_TERMINUS16,
-       FONTGEN_TERMINUS24B,
-       {FONTGEN_TERMINUS_COPYRIGHT},
+      {"hangul", FONTGEN_UNDOTUM, FONTGEN_UNDOTUM, {FONTGEN_UNDOTUM_COPYRIGHT, FONTGEN_GPL2},
+       "UnDotum (Un fonts, Debian package fonts-unfonts-core). GPL-2.", {}},
+      {"hanja", FONTGEN_GULIM16, FONTGEN_GULIM24B, {FONTGEN_BAEKMUK_COPYRIGHT},
+       "Baekmuk Gulim, bold at 24 pixels (Debian package xfonts-baekmuk).", {}},
+      {"symbols", FONTGEN_GULIM16, FONTGEN_GULIM24B, {FONTGEN_BAEKMUK_COPYRIGHT},
+       "Baekmuk Gulim, bold at 24 pixels (Debian package xfonts-baekmuk).", {}},
+      {"latin", FONTGEN_TERMINUS16, FONTGEN_TERMINUS24B, {FONTGEN_TERMINUS_COPYRIGHT},
        "Terminus Font ter-u16n / ter-u24b (Debian package xfonts-terminus).\n"
        "SIL Open Font License 1.1. This is a Modified Version and does not\n"
        "carry the Reserved Font Name.",
        {}},
-      {"pictographs",
-       FONTGEN_PICTOGRAPHS,
-       FONTGEN_PICTOGRAPHS,
-       {FONTGEN_DEJAVU_COPYRIGHT},
+      {"pictographs", FONTGEN_PICTOGRAPHS, FONTGEN_PICTOGRAPHS, {FONTGEN_DEJAVU_COPYRIGHT},
        "DejaVu Sans (Debian package fonts-dejavu-core, Bitstream Vera\n"
        "licence). Not named Bitstream or Vera.",
        {}},
   };
+  // clang-format on
 }
 
 FontFile source_of(const Set &s, int size) {

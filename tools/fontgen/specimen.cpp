@@ -1,8 +1,8 @@
 // Sheets of every glyph of the eight font files, for people to look at
-// (PNG): for each size, the
-// 360 partial glyphs, the 2350 syllables of KS X 1001 as the library
-// composes them, the Hanja, the symbols, Latin and a page of running text.
-// Positions of a file that hold no character are shaded.
+// (PNG): for each size, the 360 partial glyphs, the 2350 syllables of
+// KS X 1001 as the library composes them, the Hanja, the symbols, Latin and
+// a page of running text. Positions of a file that hold no character are
+// shaded.
 
 #include "specimen.h"
 
