@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <cstdio>
 #include <sstream>
 
@@ -208,31 +209,55 @@ class Fit {
   }
 
   // Where partial glyphs of a syllable overlap, the pixel stays with the
-  // glyph that needs it most (whose syllables would miss it most) and
-  // leaves the others.
+  // glyphs that need it most (whose syllables would miss it most): taken
+  // in that order, a glyph keeps it unless one that kept it shares a
+  // syllable with it. Were it given up to every partner that needs it
+  // more, a glyph whose partner gives it up to a third would lose it for
+  // nothing: the inner stem of ㅒ went to a wide ㅃ that ㅏ took it from.
+  // The 16-pixel corrections were drawn after that older rule, which
+  // that size keeps.
   void separate() {
+    const bool to_kept_only = size_ == 24;
     for (int pass = 0; pass < 8; ++pass) {
       std::vector<std::array<long, 24 * 24>> gain(hangul_glyphs);
       for (int k = 0; k < hangul_glyphs; ++k) {
         Cell taken;
         gain[size_t(k)] = gains(k, 0, false, taken);
       }
-      std::array<Cell, hangul_glyphs> drop{};
-      bool any = false;
+      // Every pair of glyphs that overlap in a syllable, once.
+      std::set<std::pair<int, int>> pairs;
       for (int s = 0; s < syllable_count; ++s)
         for (int a = 0; a < roles; ++a)
           for (int b = a + 1; b < roles; ++b) {
             int ka = slots_[s][a], kb = slots_[s][b];
-            if (ka < 0 || kb < 0 || !overlaps(glyphs_[ka], glyphs_[kb])) continue;
-            any = true;
-            for (int y = 0; y < size_; ++y)
-              for (int x = 0; x < size_; ++x)
-                if (glyphs_[ka].ink(x, y) && glyphs_[kb].ink(x, y)) {
-                  int loser = gain[ka][y * 24 + x] < gain[kb][y * 24 + x] ? ka : kb;
-                  drop[loser].set(x, y);
-                }
+            if (ka >= 0 && kb >= 0 && overlaps(glyphs_[ka], glyphs_[kb]))
+              pairs.insert(std::minmax(ka, kb));
           }
-      if (!any) return;
+      if (pairs.empty()) return;
+      std::array<Cell, hangul_glyphs> drop{};
+      for (int y = 0; y < size_; ++y)
+        for (int x = 0; x < size_; ++x) {
+          std::map<int, std::vector<int>> rivals;
+          for (auto [a, b] : pairs)
+            if (glyphs_[a].ink(x, y) && glyphs_[b].ink(x, y)) {
+              rivals[a].push_back(b);
+              rivals[b].push_back(a);
+            }
+          std::vector<int> order;
+          for (const auto &r : rivals) order.push_back(r.first);
+          std::stable_sort(order.begin(), order.end(),
+                           [&](int a, int b) { return gain[a][y * 24 + x] > gain[b][y * 24 + x]; });
+          std::set<int> kept;
+          for (int k : order) {
+            const std::vector<int> &r = rivals[k];
+            if (std::any_of(r.begin(), r.end(), [&](int o) {
+                  return kept.count(o) || (!to_kept_only && drop[o].ink(x, y));
+                }))
+              drop[k].set(x, y);
+            else
+              kept.insert(k);
+          }
+        }
       for (int k = 0; k < hangul_glyphs; ++k) {
         Cell kept = glyphs_[k];
         for (int y = 0; y < 24; ++y) kept.rows[y] &= ~drop[k].rows[y];
