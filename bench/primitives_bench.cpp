@@ -1,9 +1,19 @@
 // Graphics primitives beside their floors, measured in the same run, on a
 // 640 x 480 8-bit buffer (lines 640 bytes apart):
 //
-//   pixels, hlines, vlines, rects   1000 random shapes of the page, against
+//   hlines, vlines, rects           1000 random shapes of the page, against
 //                                   a plain byte loop writing the same bytes
-//                                   (pixels also against a call per pixel)
+//   pixels                          1000 random pixels, against three floors:
+//                                   a plain call per pixel that stores and
+//                                   returns, the floor of any library call
+//                                   (and the one the pixel's target is read
+//                                   against); a plain loop that checks each
+//                                   pixel against the page before storing it,
+//                                   as a program must that may not write
+//                                   outside its frame; and a plain store loop
+//                                   with no check at all, which no library
+//                                   call can be (the call alone costs about
+//                                   twice its time)
 //   filled box, fill rects          against memset of each of their rows
 //   bevel box kind 0/1/2            200 x 100, depth 4, against memset of
 //                                   the box's rows; the close box of a
@@ -124,6 +134,9 @@ void floor_row(benchmark::State &st, Write write) {
 
 // The plain store as a call of its own, as a library's pixel call must be.
 [[gnu::noinline]] void plain_pixel(int x, int y, uint8_t c) { *at(x, y) = c; }
+
+// The page's size, read at run time as the stride is.
+int page_width = W, page_height = H;
 
 void plain_hline(int x, int y, int len, uint8_t c) {
     uint8_t *p = at(x, y);
@@ -287,6 +300,8 @@ void add(const char *name, F f) {
 
 int main(int argc, char **argv) {
     benchmark::DoNotOptimize(stride);
+    benchmark::DoNotOptimize(page_width);
+    benchmark::DoNotOptimize(page_height);
     const std::vector<Shape> fills = filled_spans();
     const int BX = 200, BY = 150, BW = 200, BH = 100;
 
@@ -298,6 +313,13 @@ int main(int argc, char **argv) {
     add("loop pixels", [](benchmark::State &st) {
         floor_row(st, [](uint8_t c) {
             for (const Shape &p : pixel_set) *at(p.a, p.b) = c;
+        });
+    });
+    add("checked loop pixels", [](benchmark::State &st) {
+        floor_row(st, [](uint8_t c) {
+            for (const Shape &p : pixel_set)
+                if (unsigned(p.a) < unsigned(page_width) && unsigned(p.b) < unsigned(page_height))
+                    *at(p.a, p.b) = c;
         });
     });
     add("call pixels", [](benchmark::State &st) {
@@ -459,8 +481,8 @@ int main(int argc, char **argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\ntime / its floor (and its peers) in this run:\n");
-    const char *const rows[][3] = {
-        {"pixels", "loop pixels", "call pixels"},
+    const char *const rows[][4] = {
+        {"pixels", "call pixels", "checked loop pixels", "loop pixels"},
         {"hlines", "loop hlines", "sdl_gfx hlines"},
         {"vlines", "loop vlines", "sdl_gfx vlines"},
         {"rects", "loop rects", "sdl_gfx rects"},
@@ -479,7 +501,8 @@ int main(int argc, char **argv) {
         const std::string mine = std::string("hgl ") + r[0];
         if (!ns.count(mine) || !ns.count(r[1])) continue;
         std::printf("  %-22s %5.2fx %s", r[0], ns[mine] / ns[r[1]], r[1]);
-        if (r[2] && ns.count(r[2])) std::printf(", %5.2fx %s", ns[mine] / ns[r[2]], r[2]);
+        for (int peer = 2; peer < 4; ++peer)
+            if (r[peer] && ns.count(r[peer])) std::printf(", %5.2fx %s", ns[mine] / ns[r[peer]], r[peer]);
         std::printf("\n");
     }
     if (ns.count("hgl close box")) std::printf("  %-22s %5.1f ns\n", "close box", ns["hgl close box"]);

@@ -6,10 +6,10 @@
 // from them may point anywhere. Every write to the frame buffer, by the
 // primitives, the block puts and the scrolls alike, is cut to the mapping
 // with the helpers here first: mapped_span for one run of bytes,
-// mapped_rows for the rows of a rectangle, and page_offset with
-// mapped_size for a single byte (a pixel, a step of a line) or to find
-// that a whole shape lies in the mapping before it is written straight.
-// Nothing else decides what may be touched.
+// mapped_rows for the rows of a rectangle, mapped_pixel for a pixel given
+// in ints, and page_offset with mapped_size for any other single byte (a
+// step of a line) or to find that a whole shape lies in the mapping before
+// it is written straight. Nothing else decides what may be touched.
 //
 // Offsets are 64-bit. Coordinates given here may be any sum of a few ints;
 // an offset whose size passes FAR is held at FAR (with its sign): such a
@@ -67,6 +67,20 @@ inline int64_t mapped_size() {
     // In 64 bits, where size_t is 32 bits wide too (the browser, DOS).
     const uint64_t size = screen.frame_buffer_size;
     return int64_t(size < LARGEST ? size : LARGEST);
+}
+
+// Whether page pixel (x, y) lies in the mapping, and its offset if so.
+// The commonest question of all, so it has a path with no overflow test:
+// x + page_origin_x and y + page_origin_y are sums of two ints, so the
+// offset's true value lies between -2^63 and 2^63 + 2^32. Taken modulo 2^64
+// (unsigned arithmetic), an offset at or above 0 comes out as itself and a
+// negative one at 2^63 or more, past any mapping: one unsigned comparison
+// with the mapping's size decides, for any arguments.
+inline bool mapped_pixel(int x, int y, uint64_t *offset) {
+    const uint64_t row = uint64_t(int64_t(y) + screen.page_origin_y);
+    const uint64_t column = uint64_t(int64_t(x) + screen.page_origin_x);
+    *offset = row * uint64_t(int64_t(screen.line_stride)) + column;
+    return screen.frame_buffer && *offset < screen.frame_buffer_size;
 }
 
 // A half-open range of frame-buffer offsets.

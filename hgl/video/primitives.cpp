@@ -55,7 +55,10 @@ extern "C" {
 
 // ---- Page primitives ---------------------------------------------------------
 
-void hg_pixel(int x, int y, int colour) { plot(x, y, low_byte(colour)); }
+void hg_pixel(int x, int y, int colour) {
+    uint64_t off;
+    if (mapped_pixel(x, y, &off)) screen.frame_buffer[off] = low_byte(colour);
+}
 
 void hg_hline(int x, int y, int length, int colour) { hline(x, y, length, low_byte(colour)); }
 

@@ -2,7 +2,8 @@
 // draws through.
 //
 // Calltree:
-//   hg_pixel, hg_ellipse, hg_ellipse_points ................. plot
+//   hg_pixel ................................................ mapped_pixel (mapping.h)
+//   hg_ellipse, hg_ellipse_points ........................... plot
 //   hg_line, hg_wline ....................................... draw_line (lines.cpp)
 //   hg_hline, hg_vline, hg_rect, hg_fill_rect, hg_fill_box,
 //   hg_fill_area, edges, panel, bevel box, labels ........... fill_rows

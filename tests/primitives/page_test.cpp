@@ -55,6 +55,35 @@ TEST_F(Page, SpansDrawTheirLengthAndRunOnThroughTheFrameBuffer) {
     EXPECT_EQ(at(1, 1), C);
 }
 
+// A pixel lands on the byte its offset names, however far the page origin
+// and line stride take the sums: offsets that come out small only when cut
+// to 32 bits (or wrapped in 64) draw nothing.
+TEST_F(Page, PixelOffsetsAreExactForAnyInts) {
+    struct PixelCase {
+        const char *what;
+        int x, y, origin_x, origin_y, stride;
+        Pixels expect;
+    };
+    const PixelCase cases[] = {
+        {"origin far up, pixel far down", STRIDE + 5, INT_MAX, 0, INT_MIN, STRIDE, {{5, 0}}},
+        {"origin far left, pixel far right", INT_MAX, 1, INT_MIN, 0, STRIDE, {{31, 0}}},
+        {"stride INT_MAX, pixel far left", INT_MIN + 8, 1, 0, 0, INT_MAX, {{7, 0}}},
+        {"negative stride", 3, -2, 0, 0, -STRIDE, {{3, 2}}},
+        {"offset 2^32 + 3", 3, 65536, 0, 0, 65536, {}},
+        {"offset 2^63 + 5", 5, INT_MIN, 0, INT_MIN, INT_MIN, {}},
+        {"offset 2^63 - 2^32", INT_MIN, INT_MIN, INT_MIN, INT_MIN, INT_MIN, {}},
+        {"offset -2^63", INT_MIN, INT_MAX, INT_MIN, INT_MAX, INT_MIN, {}},
+    };
+    for (const PixelCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        clear();
+        hgl::screen.page_origin_x = c.origin_x, hgl::screen.page_origin_y = c.origin_y;
+        hgl::screen.line_stride = c.stride;
+        hg_pixel(c.x, c.y, C);
+        EXPECT_EQ(drawn(), c.expect);
+    }
+}
+
 Pixels square_outline(int x0, int y0, int x1, int y1) {
     Pixels p;
     for (auto xy : box(x0, y0, x1, y1))
