@@ -150,9 +150,10 @@ Cell grown(const Cell &c) {
 // pixels that no partner inks, fill what that left.
 class Fit {
  public:
+  // `kept`: syllables whose initial and vowel are not taken apart.
   Fit(const std::vector<Cell> &targets, const std::vector<int> &weights, int size,
-      const std::array<Cell, hangul_glyphs> &seeds)
-      : targets_(targets), weights_(weights), size_(size), glyphs_(seeds) {
+      const std::array<Cell, hangul_glyphs> &seeds, const std::set<int> &kept)
+      : targets_(targets), weights_(weights), size_(size), kept_(kept), glyphs_(seeds) {
     for (const Cell &t : targets) near_targets_.push_back(grown(t));
     // A glyph stays near its seed: without that, a glyph takes its
     // partners' strokes wherever its own syllables share them.
@@ -230,6 +231,7 @@ class Fit {
         for (int a = 0; a < roles; ++a)
           for (int b = a + 1; b < roles; ++b) {
             int ka = slots_[s][a], kb = slots_[s][b];
+            if (a == initial && b == medial && kept_.count(s)) continue;
             if (ka >= 0 && kb >= 0 && overlaps(glyphs_[ka], glyphs_[kb]))
               pairs.insert(std::minmax(ka, kb));
           }
@@ -290,6 +292,7 @@ class Fit {
   const std::vector<Cell> &targets_;
   const std::vector<int> &weights_;
   int size_;
+  const std::set<int> &kept_;
   std::array<std::array<int, roles>, syllable_count> slots_;
   std::array<std::vector<int>, hangul_glyphs> members_;
   std::array<Cell, hangul_glyphs> glyphs_, region_{};
@@ -555,10 +558,16 @@ HangulFont make_hangul(const FontFile &font, const FontFile &seed, int size,
   // fitted.
   bool own = font.path == seed.path && font.index <= 0;
   std::array<Cell, hangul_glyphs> start = seeds(seed, size, weights, !own || size == 16);
+  std::set<int> kept;
   if (own)
-    for (const Correction &c : corrections)
-      if (c.size == size) start[c.glyph] = c.cell;
-  out.glyphs = Fit(source.syllables, weights, size, start).run(!own);
+    for (const Correction &c : corrections) {
+      if (c.size != size) continue;
+      if (c.glyph >= 0)
+        start[c.glyph] = c.cell;
+      else
+        kept.insert(c.syllable);
+    }
+  out.glyphs = Fit(source.syllables, weights, size, start, kept).run(!own);
   // A vowel alone has no syllable to learn from: it is the letter itself,
   // or without the letters, the vowel as it stands after ㅇ.
   for (int v = 1; v < medial_slots; ++v)
@@ -603,6 +612,20 @@ std::vector<Correction> read_corrections(const std::string &path) {
     Correction c;
     std::string area, jamo;
     int variant;
+    if (head >> c.size >> area && area == "overlap" && (c.size == 16 || c.size == 24)) {
+      std::string text;
+      head >> text;
+      size_t used = 0;
+      char32_t u = hgl::utf8::decode(text.data(), text.size(), &used);
+      if (used != text.size() || u < 0xAC00 || u > 0xD7A3)
+        fail(where() + ": expected \"<size> overlap <syllable>\"");
+      c.glyph = -1;
+      c.syllable = int(u - 0xAC00);
+      out.push_back(c);
+      continue;
+    }
+    head.clear();
+    head.str(line);
     if (!(head >> c.size >> area >> variant >> jamo) || (c.size != 16 && c.size != 24))
       fail(where() + ": expected \"<size> <area> <variant> <jamo>\"");
     auto find = [&](const auto &names, int variants) {

@@ -42,15 +42,20 @@ std::vector<Cell> render_syllables(const FontFile &font, int size);
 // Checks that the font opens and has every syllable; the message otherwise.
 std::string hangul_problem(const FontFile &font);
 
-// A replacement bitmap for one glyph of the Hangul file at one size.
+// One entry of the overlay at one size: a replacement bitmap for one glyph
+// of the Hangul file, or (glyph -1) a syllable whose initial and vowel
+// keep the pixels they share, drawn over each other there, where taking
+// them apart would cost one of the two a stroke in every syllable it is in.
 struct Correction {
   int size, glyph;
   Cell cell;
+  int syllable = -1;  // offset from U+AC00
 };
 
 // The correction overlay of the seed font (overlay.txt, compiled in):
 // blocks of `#`/`.` art, each under a line "<size> <initial|medial|final>
-// <variant> <jamo>"; `name` is what messages call it.
+// <variant> <jamo>", and lines "<size> overlap <syllable>"; `name` is what
+// messages call it.
 std::vector<Correction> read_corrections(const std::string &name);
 
 // Jamo letters by index (UTF-8), for the overlay and for messages.
