@@ -37,13 +37,8 @@ struct Box {
     int64_t x1, y1, x2, y2, rings;  // rings: those of the depth that have pixels
     uint8_t light, dark;
 
-    // Ring i: top, left, right and bottom, as the plain algorithm draws them.
-    void ring(int64_t i) const {
-        hline(x1 + i, y1 + i, x2 - x1 - 2 * i, light);
-        vline(x1 + i, y1 + i, y2 - y1 - 2 * i, light);
-        vline(x2 - i, y1 + i, y2 - y1 - 2 * i, dark);
-        hline(x1 + i, y2 - i, x2 - x1 - 2 * i, dark);
-    }
+    // Ring i through the span layer, as the plain algorithm draws it.
+    void ring(int64_t i) const { bevel_ring(x1 + i, y1 + i, x2 - i, y2 - i, light, dark); }
 
     // The page columns and rows any ring pixel can lie in, inclusive.
     Closed columns() const { return {x1 < x2 - rings ? x1 : x2 - rings, x2 > x1 + rings ? x2 : x1 + rings}; }
@@ -66,6 +61,8 @@ struct Box {
         auto column = [&](uint8_t *p, int64_t length, uint8_t colour) {
             for (int64_t k = 0; k <= length; ++k, p += s) *p = colour;
         };
+        // Each ring starts one pixel in from the last on both axes: its
+        // top-left corner one row down and one column right, and so on.
         for (int64_t i = 0; i < rings; ++i, top += s + 1, right += s - 1, bottom += 1 - s) {
             fill_bytes(top, w - 2 * i, light);
             column(top, h - 2 * i, light);

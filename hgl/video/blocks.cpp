@@ -2,11 +2,11 @@
 // and the switch between the opaque and the transparent backend.
 //
 // Calltree: put_block_* and hg_get_block -> clip_page | clip_viewport ->
-// put_visible | read_visible -> one row at a time -> mapped_span. A block
-// is cut three times: to its own rectangle's visible part, to the page or
-// the viewport, and to the mapping; the last cut is what keeps hostile
-// coordinates, page origins and line strides from reaching past the frame
-// buffer.
+// each_row -> a stride step a row when the whole block lies in the mapping
+// (mapped_block), else each row cut with mapped_span. A block is cut three
+// times: to its own rectangle's visible part, to the page or the viewport,
+// and to the mapping; the last cut is what keeps hostile coordinates, page
+// origins and line strides from reaching past the frame buffer.
 #include <algorithm>
 #include <cstring>
 
@@ -68,10 +68,10 @@ void each_row(const Visible &v, int64_t x1, int64_t y1, int64_t width, Row row) 
 
 template <bool Viewport, bool Transparent>
 void put_block(int x1, int y1, int x2, int y2, const uint8_t *block) {
-    int64_t left = x1, top = y1, right = x2, bottom = y2;
-    if (Viewport)
-        left += screen.viewport_left, right += screen.viewport_left, top += screen.viewport_top,
-            bottom += screen.viewport_top;
+    // Viewport coordinates are relative to its top-left corner; in 64 bits,
+    // so that the sums cannot wrap.
+    const int64_t dx = Viewport ? screen.viewport_left : 0, dy = Viewport ? screen.viewport_top : 0;
+    const int64_t left = x1 + dx, top = y1 + dy, right = x2 + dx, bottom = y2 + dy;
     const Visible v =
         Viewport ? clip_viewport(left, top, right, bottom) : clip_page(left, top, right, bottom);
     put_visible(v, left, top, right - left, block, Transparent);

@@ -36,15 +36,6 @@ void fill_rect(int64_t x, int64_t y, int64_t w, int64_t h, uint8_t colour) {
     if (h >= 0) fill_rows(x, y, w + 1, h + 1, colour);
 }
 
-// One bevel ring: top and left in `top_left`, right and bottom in
-// `bottom_right`, in that order.
-void ring(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t top_left, uint8_t bottom_right) {
-    hline(x1, y1, x2 - x1, top_left);
-    vline(x1, y1, y2 - y1, top_left);
-    vline(x2, y1, y2 - y1, bottom_right);
-    hline(x1, y2, x2 - x1, bottom_right);
-}
-
 }  // namespace
 
 }  // namespace hgl
@@ -69,12 +60,13 @@ void hg_line(int x1, int y1, int x2, int y2, int colour) {
 }
 
 void hg_rect(int x1, int y1, int x2, int y2, int colour) {
+    // The second edition orders the corners; the first leaves reversed
+    // corners as they are, which drops the edges whose length comes out
+    // negative.
 #if HGL_EDITION == 2
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
 #endif
-    // The first edition leaves reversed corners as they are, which drops
-    // the edges whose length comes out negative.
     uint8_t c = low_byte(colour);
     hline(x1, y1, int64_t(x2) - x1, c);
     vline(x1, y1, int64_t(y2) - y1, c);
@@ -114,11 +106,12 @@ void hg_bevel_box(int kind, int x1, int y1, int x2, int y2, int depth, int fill,
     uint8_t light = low_byte(bevel_colours), dark = low_byte(bevel_colours >> 8);
     hg_fill_area(x1, y1, x2, y2, fill);
     switch (kind) {
-    case 0: ring(x1, y1, x2, y2, light, light); break;
+    case 0: bevel_ring(x1, y1, x2, y2, light, light); break;
     case 1: bevel_rings(x1, y1, x2, y2, depth, light, dark); break;
-    case 2:
-        ring(x1, y1, x2, y2, light, dark);
-        ring(int64_t(x1) + depth, int64_t(y1) + depth, int64_t(x2) - depth, int64_t(y2) - depth, dark, light);
+    case 2:  // raised outside, and one sunken ring at inset `depth`
+        bevel_ring(x1, y1, x2, y2, light, dark);
+        bevel_ring(int64_t(x1) + depth, int64_t(y1) + depth, int64_t(x2) - depth, int64_t(y2) - depth, dark,
+                   light);
         break;
     }
 }

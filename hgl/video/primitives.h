@@ -3,15 +3,19 @@
 //
 // Calltree:
 //   hg_pixel ................................................ mapped_pixel (mapping.h)
-//   hg_ellipse, hg_ellipse_points ........................... plot
+//   hg_ellipse_points, hg_ellipse ........................... plot
 //   hg_line, hg_wline ....................................... draw_line (lines.cpp)
 //   hg_hline, hg_vline, hg_rect, hg_fill_rect, hg_fill_box,
-//   hg_fill_area, edges, panel, bevel box, labels ........... fill_rows
+//   hg_fill_area, edges, panel, bevel kinds 0 and 2, labels . fill_rows
+//   hg_bevel_box kind 1 ..................................... bevel_rings (bevel.cpp)
 //   hg_fill_ellipse, hg_fill_circle ......................... page_span -> fill_rows
 //   hg_wpixel, hg_wellipse, hg_wellipse_points .............. wplot -> plot
 //   hg_whline, hg_wvline, hg_wrect, hg_wfill_rect,
 //   hg_wfill_box, hg_wfill_ellipse, window edges, panel ..... wfill -> intersect -> fill_rows
-//   plot, fill_rows, draw_line, bevel_rings ................. mapped_span / mapped_rows (mapping.h)
+//   plot, fill_rows, draw_line, bevel_rings ................. page_offset, mapped_span,
+//                                                             mapped_rows (mapping.h)
+// hg_ellipse and hg_fill_ellipse store straight into the frame buffer
+// instead when every row the shape can touch lies whole in the mapping.
 //
 // Page primitives do not clip to the page: a span that runs past the right
 // edge continues on the next line, as the frame buffer lies. What keeps
@@ -30,16 +34,17 @@
 
 namespace hgl {
 
-// n bytes of colour from p. Up to 32 bytes (a vertical line, a narrow box,
-// a short span) are stored here, in at most four word stores that may
-// overlap; more go to memset.
+// n bytes of colour from p. Up to 64 bytes (a vertical line, a narrow box,
+// a short span) are stored here, in at most four stores of 1, 4, 8 or 16
+// bytes that may overlap; more go to memset, whose call costs more than
+// the stores of a short span.
 inline void fill_bytes(uint8_t *p, int64_t n, uint8_t colour) {
     if (n <= 0) return;
-    if (n > 32) {
+    if (n > 64) {
         std::memset(p, colour, size_t(n));
         return;
     }
-    if (n < 4) {
+    if (n < 4) {  // 1 to 3 bytes: the first, the middle and the last
         p[0] = colour, p[n - 1] = colour, p[n / 2] = colour;
         return;
     }
@@ -49,13 +54,15 @@ inline void fill_bytes(uint8_t *p, int64_t n, uint8_t colour) {
     } else if (n <= 16) {
         std::memcpy(p, &v, 8), std::memcpy(p + n - 8, &v, 8);
     } else {
-        std::memcpy(p, &v, 8), std::memcpy(p + 8, &v, 8);
-        std::memcpy(p + n - 16, &v, 8), std::memcpy(p + n - 8, &v, 8);
+        const uint64_t v2[2] = {v, v};
+        std::memcpy(p, v2, 16), std::memcpy(p + n - 16, v2, 16);
+        if (n > 32) std::memcpy(p + 16, v2, 16), std::memcpy(p + n - 32, v2, 16);
     }
 }
 
 // Page pixel (x, y), if it lies inside the mapping. An offset that does not
-// fit 64 bits lies far outside it.
+// fit 64 bits lies far outside it. (mapped_pixel's test, cheaper, holds
+// only for int coordinates; these may be sums of ints.)
 inline void plot(int64_t x, int64_t y, uint8_t colour) {
     int64_t off;
     if (__builtin_mul_overflow(y + screen.page_origin_y, int64_t(screen.line_stride), &off) ||
@@ -65,18 +72,23 @@ inline void plot(int64_t x, int64_t y, uint8_t colour) {
 }
 
 // Rows y .. y + rows - 1, each the `width` bytes from page pixel (x, row)
-// on; only the bytes inside the mapping are written.
+// on; only the bytes inside the mapping are written. Every span and box of
+// the page and the viewport ends here: a single row, the commonest, in
+// fill_rows itself, taller blocks in fill_rows_tall (spans.cpp).
 void fill_rows_tall(int64_t x, int64_t y, int64_t width, int64_t rows, uint8_t colour);
 
 inline void fill_rows(int64_t x, int64_t y, int64_t width, int64_t rows, uint8_t colour) {
     if (rows != 1) return fill_rows_tall(x, y, width, rows, colour);
-    // One row, the primitives' commonest span: its offset, when it fits 64
-    // bits (else the row lies far outside the mapping), cut to the mapping.
+    // The row's offset, when it fits 64 bits (else the row lies far outside
+    // the mapping); then the row whole in the mapping, the common case.
     int64_t off;
     if (width <= 0 || __builtin_mul_overflow(y + screen.page_origin_y, int64_t(screen.line_stride), &off) ||
         __builtin_add_overflow(off, x + screen.page_origin_x, &off))
         return;
     const int64_t size = mapped_size();
+    if (off >= 0 && width <= size - off) return fill_bytes(screen.frame_buffer + off, width, colour);
+    // Not whole in the mapping: cut to it (the test first keeps off + width
+    // from passing 64 bits).
     if (off >= size || off <= -width) return;
     const Span s = mapped_span(off, width);
     fill_bytes(screen.frame_buffer + s.begin, s.size(), colour);
@@ -105,6 +117,16 @@ void wvline(int64_t x, int64_t y, int64_t length, uint8_t colour);
 // The line from (x1, y1) to (x2, y2), on the page or (window) through
 // wplot's rule; see lines.cpp.
 void draw_line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool window, uint8_t colour);
+
+// One ring of a bevel: the top and left edges in `top_left`, then the
+// right and bottom edges in `bottom_right`.
+inline void bevel_ring(int64_t x1, int64_t y1, int64_t x2, int64_t y2, uint8_t top_left,
+                       uint8_t bottom_right) {
+    hline(x1, y1, x2 - x1, top_left);
+    vline(x1, y1, y2 - y1, top_left);
+    vline(x2, y1, y2 - y1, bottom_right);
+    hline(x1, y2, x2 - x1, bottom_right);
+}
 
 // Rings 0 .. depth - 1 of a raised bevel; see bevel.cpp.
 void bevel_rings(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t depth, uint8_t light, uint8_t dark);

@@ -31,8 +31,9 @@ using namespace hgl;
 
 int hg_save_area(int x, int y, int width, int height) {
     if (saved.depth == SAVE_STACK_DEPTH) return -1;
-    // Sized in 64 bits: an area too large for an int gets no block rather
-    // than a wrapped size.
+    // hg_block_size's count (one spare row and column), in 64 bits: an area
+    // too large for an int gets no block rather than a wrapped size. At
+    // least one byte, since malloc(0) may give null, which reads as failure.
     int64_t size = (int64_t(width) + 1) * (int64_t(height) + 1);
     if (size < 0 || size > INT32_MAX) return -1;
     auto *pixels = static_cast<uint8_t *>(std::malloc(size_t(size ? size : 1)));

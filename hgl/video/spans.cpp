@@ -17,6 +17,8 @@ void fill_rows_tall(int64_t x, int64_t y, int64_t width, int64_t rows, uint8_t c
         !__builtin_mul_overflow(rows - 1, s, &bottom) && !__builtin_add_overflow(top, bottom, &bottom)) {
         if (top >= 0 && bottom <= mapped_size() - width) {
             uint8_t *p = fb + top;
+            // A vertical line, one byte a row, skips fill_bytes' choice of
+            // stores at every row.
             if (width == 1)
                 for (int64_t row = 0; row < rows; ++row, p += s) *p = colour;
             else
@@ -36,6 +38,8 @@ void fill_rows_tall(int64_t x, int64_t y, int64_t width, int64_t rows, uint8_t c
         if (!span.empty()) fill_bytes(fb + span.begin, span.size(), colour);
         return;
     }
+    // Otherwise the rows that lie whole in the mapping are written a stride
+    // apart, and the few before and after them that it cuts, one by one.
     auto cut = [&](int64_t row) {
         const Span span = mapped_span(m.offset + (row - m.lo) * s, width);
         if (!span.empty()) fill_bytes(fb + span.begin, span.size(), colour);

@@ -55,6 +55,21 @@ TEST_F(Page, SpansDrawTheirLengthAndRunOnThroughTheFrameBuffer) {
     EXPECT_EQ(at(1, 1), C);
 }
 
+// Short spans are stored in a few overlapping words, longer ones by memset:
+// every length up to past the switch, at every alignment of a word, writes
+// exactly its bytes.
+TEST_F(Page, SpansOfEveryShortLengthWriteExactlyTheirBytes) {
+    for (int x = 0; x < 16; ++x)
+        for (int length = 0; length <= 80; ++length) {
+            clear();
+            hg_hline(x, 1, length, C);
+            Pixels expect;
+            for (int off = STRIDE + x; off < STRIDE + x + length; ++off)
+                expect.insert({off % STRIDE, off / STRIDE});
+            ASSERT_EQ(drawn(), expect) << "x " << x << ", length " << length;
+        }
+}
+
 // A pixel lands on the byte its offset names, however far the page origin
 // and line stride take the sums: offsets that come out small only when cut
 // to 32 bits (or wrapped in 64) draw nothing.
