@@ -3,11 +3,13 @@
 // from a drive folder's Hangul file, and as the source font renders its
 // own syllables, both in the same cell.
 //
-//   fontgen_pages DRIVE_DIR FONT[:INDEX] SIZE OUT_DIR [ORDER]
+//   fontgen_pages DRIVE_DIR FONT[:INDEX] SIZE OUT_DIR [ORDER [SYLLABLES]]
 //
 // ORDER (a number, 0 unless given) shuffles the same syllables another
 // way, so that a difference in the figures can be told from how tesseract
-// happens to take a line.
+// happens to take a line. SYLLABLES, a UTF-8 file, replaces the common
+// syllables with its own, taken in turn until the page is full: a page
+// the glyphs were not tuned on.
 // Writes OUT_DIR/ours_NN.png and OUT_DIR/source_NN.png, a line each, and
 // OUT_DIR/corpus.txt (the page's text, UTF-8, a line a row).
 
@@ -39,15 +41,20 @@ constexpr int corpus_size = 900, per_line = 30, group = 5, scale_pixels = 48;
 // The common syllables first, then the other syllables of KS X 1001 at an
 // even stride, in an order of their own (so that no line is all of one
 // initial).
-std::vector<char32_t> corpus(uint32_t order) {
-  std::vector<char32_t> out = common_syllables();
-  if (out.size() > size_t(corpus_size)) out.resize(corpus_size);
-  std::set<char32_t> have(out.begin(), out.end());
-  std::vector<char32_t> rest;
-  for (char32_t u = 0xAC00; u <= 0xD7A3; ++u)
-    if (!have.count(u) && !charset::encode("EUC-KR", u).empty()) rest.push_back(u);
-  size_t need = corpus_size - out.size();
-  for (size_t k = 0; k < need; ++k) out.push_back(rest[k * rest.size() / need]);
+std::vector<char32_t> corpus(uint32_t order, const std::vector<char32_t> &own) {
+  std::vector<char32_t> out;
+  if (own.empty()) {
+    out = common_syllables();
+    if (out.size() > size_t(corpus_size)) out.resize(corpus_size);
+    std::set<char32_t> have(out.begin(), out.end());
+    std::vector<char32_t> rest;
+    for (char32_t u = 0xAC00; u <= 0xD7A3; ++u)
+      if (!have.count(u) && !charset::encode("EUC-KR", u).empty()) rest.push_back(u);
+    size_t need = corpus_size - out.size();
+    for (size_t k = 0; k < need; ++k) out.push_back(rest[k * rest.size() / need]);
+  } else {
+    for (size_t k = 0; k < size_t(corpus_size); ++k) out.push_back(own[k % own.size()]);
+  }
   uint32_t seed = 12345 + order * 7919u;
   for (size_t k = out.size() - 1; k > 0; --k) {
     seed = seed * 1103515245u + 12345u;
@@ -103,8 +110,8 @@ void page(const std::vector<char32_t> &text, int size, const std::string &prefix
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc != 5 && argc != 6)
-    fail("usage: fontgen_pages DRIVE_DIR FONT[:INDEX] SIZE OUT_DIR [ORDER]");
+  if (argc < 5 || argc > 7)
+    fail("usage: fontgen_pages DRIVE_DIR FONT[:INDEX] SIZE OUT_DIR [ORDER [SYLLABLES]]");
   std::string drive = argv[1], font = argv[2], out = argv[4];
   int size = std::atoi(argv[3]);
   if (size != 16 && size != 24) fail("the size is 16 or 24");
@@ -114,7 +121,20 @@ int main(int argc, char **argv) {
       font.find_first_not_of("0123456789", colon + 1) == std::string::npos)
     source = {font.substr(0, colon), std::atoi(font.c_str() + colon + 1)};
 
-  std::vector<char32_t> text = corpus(argc == 6 ? uint32_t(std::strtoul(argv[5], nullptr, 10)) : 0);
+  std::vector<char32_t> own;
+  if (argc == 7) {
+    std::vector<uint8_t> t = read_file(argv[6]);
+    // Three-byte UTF-8 sequences of Hangul syllables; anything else is skipped.
+    for (size_t k = 0; k + 2 < t.size(); ++k) {
+      if ((t[k] & 0xF0) != 0xE0 || (t[k + 1] & 0xC0) != 0x80 || (t[k + 2] & 0xC0) != 0x80) continue;
+      char32_t u = char32_t((t[k] & 0x0F) << 12 | (t[k + 1] & 0x3F) << 6 | (t[k + 2] & 0x3F));
+      if (u >= 0xAC00 && u <= 0xD7A3) own.push_back(u);
+      k += 2;
+    }
+    if (own.empty()) fail(std::string(argv[6]) + " has no Hangul syllables");
+  }
+  std::vector<char32_t> text =
+      corpus(argc >= 6 ? uint32_t(std::strtoul(argv[5], nullptr, 10)) : 0, own);
   std::ofstream txt(out + "/corpus.txt");
   for (size_t n = 0; n < text.size(); ++n) {
     txt << utf8(text[n]);
