@@ -96,7 +96,8 @@ void hg_edges_bottom_right(int x1, int y1, int x2, int y2, int colour) {
 
 void hg_panel(int x1, int y1, int x2, int y2, int fill, int bevel_colours) {
     fill_rect(x1, y1, int64_t(x2) - x1, int64_t(y2) - y1, low_byte(fill));
-    // The light edges last, so that they own the two corners they share.
+    // The top and left edges last, so that they own the two corners they
+    // share with the right and bottom ones.
     edges_bottom_right(x1, y1, x2, y2, low_byte(bevel_colours));
     edges_top_left(x1, y1, x2, y2, low_byte(bevel_colours >> 8));
 }
