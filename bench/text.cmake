@@ -19,3 +19,21 @@ if(TARGET SDL2_ttf::SDL2_ttf)
   target_link_libraries(bench_text PRIVATE SDL2_ttf::SDL2_ttf SDL2::SDL2)
   target_compile_definitions(bench_text PRIVATE HGL_BENCH_SDL_TTF=1)
 endif()
+
+# Against an earlier build of the library (see primitives.cmake); the text
+# benchmark also reads the glyph lookups and the screen context, which an
+# earlier build must lay out the same way.
+if(HGL_BENCH_BEFORE)
+  add_executable(bench_text_before ${CMAKE_CURRENT_SOURCE_DIR}/text_bench.cpp)
+  target_include_directories(bench_text_before PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(bench_text_before PRIVATE HGL_EDITION=1
+    HGL_BENCH_DRIVE="${HGL_DRIVE_DIR}" HGL_BENCH_TTF="${HGL_BENCH_TTF}")
+  target_compile_features(bench_text_before PRIVATE cxx_std_20)
+  target_link_libraries(bench_text_before PRIVATE pc ${HGL_BENCH_BEFORE} benchmark::benchmark
+                        Freetype::Freetype)
+  add_dependencies(bench_text_before fonts)
+  if(TARGET SDL2_ttf::SDL2_ttf)
+    target_link_libraries(bench_text_before PRIVATE SDL2_ttf::SDL2_ttf SDL2::SDL2)
+    target_compile_definitions(bench_text_before PRIVATE HGL_BENCH_SDL_TTF=1)
+  endif()
+endif()

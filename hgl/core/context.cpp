@@ -20,6 +20,8 @@ constexpr ScreenContext initial_screen() {
     s.viewport_put = put_block_in_viewport_opaque;
     s.screen_glyph = put_glyph_opaque;
     s.viewport_glyph = put_glyph_in_viewport_opaque;
+    s.screen_glyph_run = put_glyph_run_opaque;
+    s.viewport_glyph_run = put_glyph_run_in_viewport_opaque;
     return s;
 }
 

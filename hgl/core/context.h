@@ -24,6 +24,22 @@ enum class GlyphRows : uint8_t { Packed, Sixteen, Twelve };
 // clips. The library's backends (backends.h) fill both slots together.
 using PutGlyph = void (*)(int x, int y, int width, int rows, const uint8_t *bits, GlyphRows layout);
 
+// One cell of a run of glyphs: where it starts, how wide it is, and its
+// bitmap with the layout of its rows, as a glyph slot takes them.
+struct GlyphCell {
+    int x;
+    uint8_t width;
+    GlyphRows layout;
+    const uint8_t *bits;
+};
+
+// A glyph run slot, beside each glyph slot: the cells of a line of text,
+// all `rows` rows high at row y, drawn in order exactly as one call of the
+// glyph slot per cell would draw them. The string renderers hand over a
+// line's cells this way, so that the clip and the mapping are looked at
+// once for the run instead of once per cell.
+using PutGlyphRun = void (*)(int y, int rows, const GlyphCell *cells, int count);
+
 // The keyboard BIOS service that key reading goes through. The command is
 // the int 16h function; the result is what the BIOS leaves in AX.
 enum KeyCommand : int {
@@ -58,6 +74,8 @@ struct ScreenContext {
     PutBlock viewport_put = nullptr;
     PutGlyph screen_glyph = nullptr;
     PutGlyph viewport_glyph = nullptr;
+    PutGlyphRun screen_glyph_run = nullptr;
+    PutGlyphRun viewport_glyph_run = nullptr;
 
     // Viewport: inclusive corners of the current window interior, page-relative.
     int viewport_left = 0, viewport_top = 0, viewport_right = 0, viewport_bottom = 0;

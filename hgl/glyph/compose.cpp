@@ -137,54 +137,69 @@ struct ChoiceTable {
 };
 constexpr ChoiceTable choices;
 
+// A partial glyph of no ink, of the largest size, for a jamo that is none.
+alignas(8) constexpr uint8_t no_jamo[72] = {};
+
+// glyph when drawn, else no_jamo; in integer arithmetic, since a compiler
+// given the choice branches on it, and the branch follows the text.
+inline const uint8_t *pick(bool drawn, const uint8_t *glyph) {
+    const uintptr_t g = reinterpret_cast<uintptr_t>(glyph), none = reinterpret_cast<uintptr_t>(no_jamo);
+    return reinterpret_cast<const uint8_t *>(none ^ ((g ^ none) & -uintptr_t(drawn)));
+}
+
 // Composition is OR of the three partial glyphs, a jamo that is none adding
 // nothing. Whether a syllable has a final (or an initial, or a vowel)
 // follows the text and cannot be foreseen, so no branch chooses: each jamo
-// reads the glyph its number gives, which for a jamo that is none is the
-// unused slot 0 of its variant, still inside the set, and a mask clears
-// what it read. The fixed glyph size makes the OR whole words.
+// picks its glyph's address or that of a blank one, and all three are
+// read. The fixed glyph size makes the OR whole words.
 template <int N, int R>
 void compose(const uint8_t *initial_area, const uint8_t *medial_area, const uint8_t *final_area,
-             uint8_t first, uint8_t second, int attr) {
+             uint8_t first, uint8_t second, int attr, uint8_t *out) {
     constexpr size_t G = size_t(N) * R;
-    static_assert(G % 8 == 0);
+    static_assert(G % 8 == 0 && G <= sizeof no_jamo);
     effects::Glyph<N, R> g;
     if (!initial_area) {  // no Hangul set: every syllable is blank
         for (uint64_t &w : g.w) w = 0;
     } else {
         const unsigned initial = initial_index[(first >> 2) & 0x1F];
         const Choice &ch = choices.of[(first & 3u) << 8 | second];
-        const uint8_t *a = initial_area + size_t(ch.initial_base + initial) * G;
-        const uint8_t *b = medial_area + size_t(ch.medial_glyph[initial != 0]) * G;
-        const uint8_t *c = final_area + size_t(ch.final_glyph) * G;
-        const uint64_t ma = -uint64_t(initial != 0), mb = -uint64_t(ch.medial_drawn),
-                       mc = -uint64_t(ch.final_drawn);
+        const uint8_t *a = pick(initial != 0, initial_area + size_t(ch.initial_base + initial) * G);
+        const uint8_t *b = pick(ch.medial_drawn, medial_area + size_t(ch.medial_glyph[initial != 0]) * G);
+        const uint8_t *c = pick(ch.final_drawn, final_area + size_t(ch.final_glyph) * G);
 #pragma GCC unroll 9
         for (size_t k = 0; k < G / 8; ++k) {
             uint64_t x, y, z;
             std::memcpy(&x, a + 8 * k, 8);
             std::memcpy(&y, b + 8 * k, 8);
             std::memcpy(&z, c + 8 * k, 8);
-            g.w[k] = (x & ma) | (y & mb) | (z & mc);
+            g.w[k] = x | y | z;
         }
     }
     // The attribute step on the words still in registers.
     if (attr & 0x3F) g.apply(attr);
-    g.store(glyph_buffer);
+    g.store(out);
 }
 
 }  // namespace
 
 PartialGlyphs partial_glyphs(unsigned first, unsigned second) { return partials_of(first, second); }
 
-void compose_hangul16(uint8_t first, uint8_t second, int attr) {
+void compose_hangul16_into(uint8_t *out, uint8_t first, uint8_t second, int attr) {
     const FontStore &s = font_store;
-    compose<2, 16>(s.hangul16_initial, s.hangul16_medial, s.hangul16_final, first, second, attr);
+    compose<2, 16>(s.hangul16_initial, s.hangul16_medial, s.hangul16_final, first, second, attr, out);
+}
+
+void compose_hangul24_into(uint8_t *out, uint8_t first, uint8_t second, int attr) {
+    const FontStore &s = font_store;
+    compose<3, 24>(s.hangul24_initial, s.hangul24_medial, s.hangul24_final, first, second, attr, out);
+}
+
+void compose_hangul16(uint8_t first, uint8_t second, int attr) {
+    compose_hangul16_into(glyph_buffer, first, second, attr);
 }
 
 void compose_hangul24(uint8_t first, uint8_t second, int attr) {
-    const FontStore &s = font_store;
-    compose<3, 24>(s.hangul24_initial, s.hangul24_medial, s.hangul24_final, first, second, attr);
+    compose_hangul24_into(glyph_buffer, first, second, attr);
 }
 
 }  // namespace hgl

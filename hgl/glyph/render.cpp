@@ -1,12 +1,15 @@
 #include "hgl/glyph/render.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "hgl/core/context.h"
+#include "hgl/core/fonts.h"
 #include "hgl/glyph/compose.h"
 #include "hgl/glyph/johab.h"
 #include "hgl/hgl.h"
 #include "hgl/text/attributes.h"
+#include "hgl/text/effects.h"
 #include "hgl/video/backends.h"
 
 namespace hgl {
@@ -27,7 +30,7 @@ constexpr bool composed(uint8_t c, uint8_t s) {
 // A syllable is composed with its attributes in one pass (compose.h);
 // every other glyph is looked up, then the attribute step changes it.
 struct Text16 {
-    static constexpr int half = 8, full = 16;
+    static constexpr int half = 8, full = 16, rows = 16, half_bytes = 16, full_bytes = 32;
     static void half_glyph(uint8_t c) {
         latin_glyph16(c);
         if (screen.attribute_word) apply_attributes(16, 0);
@@ -37,10 +40,17 @@ struct Text16 {
         fetch_glyph16(c, s);
         if (screen.attribute_word) apply_attributes(32, 1);
     }
+    static const uint8_t *latin_set() { return font_store.latin16; }
+    static void compose_into(uint8_t *out, uint8_t c, uint8_t s, int attr) {
+        compose_hangul16_into(out, c, s, attr);
+    }
+    static void fetch(uint8_t c, uint8_t s) { fetch_glyph16(c, s); }
+    static void effects_half(uint8_t *g, int attr) { effects::apply_effects<1, 16>(g, attr); }
+    static void effects_full(uint8_t *g, int attr) { effects::apply_effects<2, 16>(g, attr); }
 };
 
 struct Text24 {
-    static constexpr int half = 12, full = 24;
+    static constexpr int half = 12, full = 24, rows = 24, half_bytes = 48, full_bytes = 72;
     static void half_glyph(uint8_t c) {
         latin_glyph24(c);
         if (screen.attribute_word) apply_attributes(48, 0);
@@ -50,56 +60,133 @@ struct Text24 {
         fetch_glyph24(c, s);
         if (screen.attribute_word) apply_attributes(72, 1);
     }
+    static const uint8_t *latin_set() { return font_store.latin24; }
+    static void compose_into(uint8_t *out, uint8_t c, uint8_t s, int attr) {
+        compose_hangul24_into(out, c, s, attr);
+    }
+    static void fetch(uint8_t c, uint8_t s) { fetch_glyph24(c, s); }
+    static void effects_half(uint8_t *g, int attr) { effects::apply_effects<2, 24>(g, attr); }
+    static void effects_full(uint8_t *g, int attr) { effects::apply_effects<3, 24>(g, attr); }
 };
 
 struct Page16 : Text16 {
+    static constexpr GlyphRows half_rows = GlyphRows::Packed, full_rows = GlyphRows::Sixteen;
     static int limit() { return screen.screen_width; }
     static void put_half(int x, int y) { put_glyph_bits(x, y, 8, 16, glyph_buffer); }
     static void put_full(int x, int y) { put_glyph16(x, y, 16, glyph_buffer); }
+    static void put_run(int y, const GlyphCell *cells, int n) { put_glyph_run(y, rows, cells, n); }
 };
 
 struct Page24 : Text24 {
+    static constexpr GlyphRows half_rows = GlyphRows::Twelve, full_rows = GlyphRows::Packed;
     static int limit() { return screen.screen_width; }
     static void put_half(int x, int y) { put_glyph12(x, y, 12, 24, glyph_buffer); }
     static void put_full(int x, int y) { put_glyph_bits(x, y, 24, 24, glyph_buffer); }
+    static void put_run(int y, const GlyphCell *cells, int n) { put_glyph_run(y, rows, cells, n); }
 };
 
 struct Viewport16 : Text16 {
+    static constexpr GlyphRows half_rows = GlyphRows::Packed, full_rows = GlyphRows::Sixteen;
     static int limit() { return screen.viewport_right; }
     static void put_half(int x, int y) { put_glyph_bits_in_viewport(x, y, 8, 16, glyph_buffer); }
     static void put_full(int x, int y) { put_glyph16_in_viewport(x, y, 16, glyph_buffer); }
+    static void put_run(int y, const GlyphCell *cells, int n) {
+        put_glyph_run_in_viewport(y, rows, cells, n);
+    }
 };
 
 struct Viewport24 : Text24 {
+    static constexpr GlyphRows half_rows = GlyphRows::Twelve, full_rows = GlyphRows::Packed;
     static int limit() { return screen.viewport_right; }
     static void put_half(int x, int y) { put_glyph12_in_viewport(x, y, 12, 24, glyph_buffer); }
     static void put_full(int x, int y) { put_glyph_bits_in_viewport(x, y, 24, 24, glyph_buffer); }
+    static void put_run(int y, const GlyphCell *cells, int n) {
+        put_glyph_run_in_viewport(y, rows, cells, n);
+    }
+};
+
+// A blank glyph of every size, for a Latin set that is not installed.
+constexpr uint8_t blank_glyph[GLYPH_BUFFER_SIZE] = {};
+
+// The cells of a line collected for the run slot: each glyph is made where
+// the cell keeps it (a Latin glyph without attributes is read straight from
+// its set), and the run is handed over when it is full or the line ends.
+// The glyph buffer is left as the character-by-character pipeline leaves
+// it: each lookup writes the first bytes of its own kind, so what remains
+// is the last full-width glyph, then over its first bytes the last
+// half-width one if that came after it.
+template <class Face>
+struct Run {
+    static constexpr int CELLS = 32;
+    GlyphCell cells[CELLS];
+    alignas(8) uint8_t glyphs[CELLS][Face::full_bytes];
+    int count = 0, last_half = -1, last_full = -1;
+
+    void half(int x, uint8_t c) {
+        GlyphCell &cell = cells[count];
+        const int attr = screen.attribute_word;
+        const uint8_t *set = Face::latin_set();
+        const uint8_t *bits = set ? set + size_t(c) * Face::half_bytes : blank_glyph;
+        if (attr) {
+            std::memcpy(glyphs[count], bits, Face::half_bytes);
+            Face::effects_half(glyphs[count], attr);
+            bits = glyphs[count];
+        }
+        cell = {x, uint8_t(Face::half), Face::half_rows, bits};
+        last_half = count++;
+    }
+
+    void full(int x, uint8_t c, uint8_t s) {
+        uint8_t *g = glyphs[count];
+        const int attr = screen.attribute_word;
+        // Symbols and Hanja start at 0xD4: below, every code is composed.
+        if (c < 0xD4 || composed(c, s)) {
+            Face::compose_into(g, c, s, attr);
+        } else {
+            Face::fetch(c, s);
+            std::memcpy(g, glyph_buffer, Face::full_bytes);
+            if (attr) Face::effects_full(g, attr);
+        }
+        cells[count] = {x, uint8_t(Face::full), Face::full_rows, g};
+        last_full = count++;
+    }
+
+    void flush(int y) {
+        if (count == 0) return;
+        if (last_full >= 0) std::memcpy(glyph_buffer, cells[last_full].bits, Face::full_bytes);
+        if (last_half > last_full) std::memcpy(glyph_buffer, cells[last_half].bits, Face::half_bytes);
+        Face::put_run(y, cells, count);
+        count = 0, last_half = last_full = -1;
+    }
 };
 
 // The walk stops before a cell that would start at or beyond the limit, so
 // a long line costs nothing past the edge; the slot clips the cell that
-// straddles it.
+// straddles it. The cells go to the run slot a run at a time.
 template <class Face>
 void draw_plain(int x, int y, const char *text) {
     const auto *p = reinterpret_cast<const uint8_t *>(text);
     screen.pen_x = x;
     screen.pen_y = y;
+    Run<Face> run;
+    int pen = x;
     for (uint8_t c; (c = *p++) != 0;) {
-        if (screen.pen_x >= Face::limit()) return;
+        if (pen >= Face::limit()) break;
         if (c < 0x80) {
-            Face::half_glyph(c);
-            Face::put_half(screen.pen_x, screen.pen_y);
-            screen.pen_x = advance(screen.pen_x, Face::half);
+            run.half(pen, c);
+            pen = advance(pen, Face::half);
         } else {
             const uint8_t s = *p++;
-            Face::full_glyph(c, s);
-            Face::put_full(screen.pen_x, screen.pen_y);
-            screen.pen_x = advance(screen.pen_x, Face::full);
+            run.full(pen, c, s);
+            pen = advance(pen, Face::full);
             // A first byte right before the terminator was drawn as (c, 0)
             // and ends the text; nothing past the terminator is read.
-            if (s == 0) return;
+            if (s == 0) break;
         }
+        if (run.count == Run<Face>::CELLS) run.flush(y);
     }
+    run.flush(y);
+    screen.pen_x = pen;
 }
 
 // Enlarged cells are drawn from a local 48 x 48 buffer. It starts blank, so

@@ -7,6 +7,13 @@
 //   -> apply_attributes (only when the attribute word is non-zero)
 //   -> [enlarge16 | enlarge24_full | enlarge24_half -> local 48 x 48 buffer]
 //   -> put_glyph16 | put_glyph12 | put_glyph_bits (| their _in_viewport forms)
+// The plain string renderers do the same steps into the cells of a run (a
+// syllable composed into its cell, a Latin glyph without attributes read
+// from its set) and hand each run of up to 32 cells to put_glyph_run (or
+// put_glyph_run_in_viewport), which draws them as the glyph puts would,
+// one after the other; the glyph buffer ends as the per-character steps
+// leave it. A block slot that changes the screen context in mid-string
+// sees the change take effect from the next run on.
 //
 //   renderer                      size  coords    one-byte / two-byte cell  stops at x >=  pen
 //   draw_text16                   16    page      8x16 / 16x16              screen_width    set, advanced

@@ -1,11 +1,13 @@
 // Drawing backends: pixel blocks and 1-bit glyphs into the drawing page or
 // the viewport.
 //
-// A backend is a pair of slots of the screen context, filled together by
+// A backend is a set of slots of the screen context, filled together by
 // install_backends: the block put (screen_put, viewport_put), which copies
-// a rectangle of colour indexes, and the glyph put beside it (screen_glyph,
-// viewport_glyph), which expands a 1-bit glyph in the current colours.
-// Every block and every glyph reaches the frame buffer through these slots.
+// a rectangle of colour indexes, the glyph put beside it (screen_glyph,
+// viewport_glyph), which expands a 1-bit glyph in the current colours, and
+// the glyph run put (screen_glyph_run, viewport_glyph_run), which puts a
+// line's cells as the glyph put would, one after the other. Every block and
+// every glyph reaches the frame buffer through these slots.
 //
 // Blocks are rectangles [x1, x2) x [y1, y2) of one-byte colour indexes, row
 // after row. The page puts clip to the drawable area, the viewport puts to
@@ -98,10 +100,26 @@ void put_glyph_reference(int x, int y, int width, int rows, const uint8_t *bits,
 void put_glyph_reference_in_viewport(int x, int y, int width, int rows, const uint8_t *bits,
                                      GlyphRows layout);
 
-// Fills the four slots with the opaque or the transparent backend.
+// The library's glyph run slots: each cell that lies wholly inside the
+// columns and rows that are visible and mapped for the whole run (found
+// once, glyphs.cpp) goes straight into the frame as put_cell would put it;
+// every other cell goes to the glyph slot of the same backend.
+void put_glyph_run_opaque(int y, int rows, const GlyphCell *cells, int count);
+void put_glyph_run_transparent(int y, int rows, const GlyphCell *cells, int count);
+void put_glyph_run_in_viewport_opaque(int y, int rows, const GlyphCell *cells, int count);
+void put_glyph_run_in_viewport_transparent(int y, int rows, const GlyphCell *cells, int count);
+
+// The plain run: one call of screen_glyph (viewport_glyph) per cell. It goes
+// with a caller's own block slots, and it is what the library's run slots
+// are compared against.
+void put_glyph_run_each(int y, int rows, const GlyphCell *cells, int count);
+void put_glyph_run_each_in_viewport(int y, int rows, const GlyphCell *cells, int count);
+
+// Fills the six slots with the opaque or the transparent backend.
 void install_backends(bool transparent);
 
-// Block slots of a caller's own, with the reference glyph puts beside them.
+// Block slots of a caller's own, with the reference glyph puts and the
+// plain runs beside them.
 void install_block_slots(PutBlock page, PutBlock viewport);
 
 // The glyph puts the renderers, the cursor and the windows call. Bitmaps
@@ -128,6 +146,14 @@ inline void put_glyph12(int x, int y, int width, int rows, const uint8_t *bits) 
 }
 inline void put_glyph12_in_viewport(int x, int y, int width, int rows, const uint8_t *bits) {
     if (screen.viewport_glyph) screen.viewport_glyph(x, y, width, rows, bits, GlyphRows::Twelve);
+}
+// A run of cells, through the run slot (nothing is drawn before any backend
+// is installed).
+inline void put_glyph_run(int y, int rows, const GlyphCell *cells, int count) {
+    if (screen.screen_glyph_run) screen.screen_glyph_run(y, rows, cells, count);
+}
+inline void put_glyph_run_in_viewport(int y, int rows, const GlyphCell *cells, int count) {
+    if (screen.viewport_glyph_run) screen.viewport_glyph_run(y, rows, cells, count);
 }
 
 // The reference expansion, a pixel at a time: the ink bits of a bitmap of

@@ -106,6 +106,9 @@ void install_backends(bool transparent) {
     screen.viewport_put = transparent ? put_block_in_viewport_transparent : put_block_in_viewport_opaque;
     screen.screen_glyph = transparent ? put_glyph_transparent : put_glyph_opaque;
     screen.viewport_glyph = transparent ? put_glyph_in_viewport_transparent : put_glyph_in_viewport_opaque;
+    screen.screen_glyph_run = transparent ? put_glyph_run_transparent : put_glyph_run_opaque;
+    screen.viewport_glyph_run =
+        transparent ? put_glyph_run_in_viewport_transparent : put_glyph_run_in_viewport_opaque;
 }
 
 void install_block_slots(PutBlock page, PutBlock viewport) {
@@ -113,6 +116,8 @@ void install_block_slots(PutBlock page, PutBlock viewport) {
     screen.viewport_put = viewport;
     screen.screen_glyph = put_glyph_reference;
     screen.viewport_glyph = put_glyph_reference_in_viewport;
+    screen.screen_glyph_run = put_glyph_run_each;
+    screen.viewport_glyph_run = put_glyph_run_each_in_viewport;
 }
 
 }  // namespace hgl

@@ -4,6 +4,13 @@
 //
 // Calltree:
 //   put_glyph_bits | put_glyph16 | put_glyph12 (and _in_viewport), backends.h
+//   put_glyph_run (and _in_viewport), backends.h
+//   -> screen_glyph_run | viewport_glyph_run
+//      the library's slots: put_run
+//        -> band_of: the columns where whole cells are visible and mapped
+//        -> a cell inside them: straight into the frame, as put_cell does
+//        -> any other cell: the glyph slot of the backend (put_glyph)
+//      put_glyph_run_each(_in_viewport): screen_glyph | viewport_glyph per cell
 //   -> screen_glyph | viewport_glyph
 //      the library's slots: put_cell
 //        -> clip_page | clip_viewport, as the block puts clip
@@ -185,6 +192,96 @@ template <Write How, int Whole, bool Half>
     if (Half) put_group<How, 4>(row + 8 * Whole, uint8_t(bits[Whole] & 0xF0), p);
 }
 
+#if defined(__SSE2__)
+// The plain cells' rows without a table: sixteen glyph bytes are loaded at
+// once and each is spread over eight byte lanes by unpacking, then every
+// lane keeps its own bit (0x80 in the first lane of a byte, 0x01 in the
+// last) as a mask, two glyph bytes a vector. Against the table's load per
+// glyph byte this leaves one load per sixteen, and loads are what bound
+// the table's put.
+struct Lanes {
+    __m128i paper, diff;             // the background, and background ^ ink, in every lane
+    __m128i ink_drawn, paper_drawn;  // all ones where the transparent backend writes them
+};
+
+// The sixteen lanes at dst, or as a low half of eight at dst and a high
+// half of Second bytes (8 or 4) at second.
+template <int Second>
+[[gnu::always_inline]] inline __m128i load_lanes(const uint8_t *dst, const uint8_t *second) {
+    if constexpr (Second == 0) return _mm_loadu_si128(reinterpret_cast<const __m128i *>(dst));
+    const __m128i low = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(dst));
+    if constexpr (Second == 8)
+        return _mm_unpacklo_epi64(low, _mm_loadl_epi64(reinterpret_cast<const __m128i *>(second)));
+    int32_t v;
+    std::memcpy(&v, second, 4);
+    return _mm_unpacklo_epi64(low, _mm_cvtsi32_si128(v));
+}
+
+template <int Second>
+[[gnu::always_inline]] inline void store_lanes(uint8_t *dst, uint8_t *second, __m128i v) {
+    if constexpr (Second == 0) return _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), v);
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(dst), v);
+    const __m128i high = _mm_unpackhi_epi64(v, v);
+    if constexpr (Second == 8) return _mm_storel_epi64(reinterpret_cast<__m128i *>(second), high);
+    const int32_t w = _mm_cvtsi128_si32(high);
+    std::memcpy(second, &w, 4);
+}
+
+// The pixels of mask m (0xFF for ink) as put_group writes them.
+template <Write How, int Second>
+[[gnu::always_inline]] inline void put_lanes(uint8_t *dst, uint8_t *second, __m128i m, const Lanes &l) {
+    const __m128i colour = _mm_xor_si128(l.paper, _mm_and_si128(m, l.diff));
+    if constexpr (How == Write::Opaque) {
+        store_lanes<Second>(dst, second, colour);
+    } else {
+        const __m128i w = How == Write::InkOnly ? m
+                                                : _mm_or_si128(_mm_and_si128(m, l.ink_drawn),
+                                                               _mm_andnot_si128(m, l.paper_drawn));
+        const __m128i d = load_lanes<Second>(dst, second);
+        store_lanes<Second>(dst, second, _mm_or_si128(_mm_andnot_si128(w, d), _mm_and_si128(w, colour)));
+    }
+}
+
+template <Write How, int Whole, bool Half, int Rows>
+[[gnu::always_inline]] inline void put_rows_in_lanes(uint8_t *row, int64_t stride, const uint8_t *bits,
+                                                     const uint64_t *table, uint64_t ink) {
+    constexpr int ROW_BYTES = Whole + (Half ? 1 : 0), BYTES = Rows * ROW_BYTES;
+    const __m128i paper = _mm_set1_epi64x(int64_t(table[0]));
+    const Lanes l{paper, _mm_xor_si128(paper, _mm_set1_epi64x(int64_t(table[0xFF]))),
+                  _mm_set1_epi64x(ink ? -1 : 0), _mm_set1_epi8(-1)};
+    const __m128i bit = _mm_set_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+    // Glyph bytes j and j + 1 (j even), spread in v: the first into the low
+    // eight lanes, the second into the high eight.
+    auto put_pair = [&](int j, __m128i v) __attribute__((always_inline)) {
+        if (j >= BYTES) return;
+        const __m128i m = _mm_cmpeq_epi8(_mm_and_si128(v, bit), bit);
+        uint8_t *dst = row + (j / ROW_BYTES) * stride + 8 * (j % ROW_BYTES);
+        if (Half)  // one 12-pixel row: eight pixels, then four
+            put_lanes<How, 4>(dst, dst + 8, m, l);
+        else if (j % ROW_BYTES + 1 < ROW_BYTES)  // side by side in one row
+            put_lanes<How, 0>(dst, dst, m, l);
+        else  // the last byte of a row and the first of the next
+            put_lanes<How, 8>(dst, dst + stride - 8 * (ROW_BYTES - 1), m, l);
+    };
+#pragma GCC unroll 5
+    for (int at = 0; at < BYTES; at += 16) {
+        const __m128i v = at + 16 <= BYTES ? _mm_loadu_si128(reinterpret_cast<const __m128i *>(bits + at))
+                                           : _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bits + at));
+        const __m128i lo = _mm_unpacklo_epi8(v, v), hi = _mm_unpackhi_epi8(v, v);
+        const __m128i q0 = _mm_unpacklo_epi16(lo, lo), q1 = _mm_unpackhi_epi16(lo, lo);
+        const __m128i q2 = _mm_unpacklo_epi16(hi, hi), q3 = _mm_unpackhi_epi16(hi, hi);
+        put_pair(at, _mm_unpacklo_epi32(q0, q0));
+        put_pair(at + 2, _mm_unpackhi_epi32(q0, q0));
+        put_pair(at + 4, _mm_unpacklo_epi32(q1, q1));
+        put_pair(at + 6, _mm_unpackhi_epi32(q1, q1));
+        put_pair(at + 8, _mm_unpacklo_epi32(q2, q2));
+        put_pair(at + 10, _mm_unpackhi_epi32(q2, q2));
+        put_pair(at + 12, _mm_unpacklo_epi32(q3, q3));
+        put_pair(at + 14, _mm_unpackhi_epi32(q3, q3));
+    }
+}
+#endif
+
 // Rows of a cell straight into the frame, `stride` bytes apart, in the
 // colours of `table` (ColourRows::of) and `ink` (fg_colour in every byte).
 // The pens are built here, in registers: the frame's bytes may alias
@@ -197,6 +294,11 @@ void put_rows(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, const
     // The masked write draws the background (never 0 on that path) and the
     // ink where it is not 0.
     const Pens p{table, ink, ink ? ~0ull : 0, ~0ull};
+#if defined(__SSE2__)
+    if constexpr (How == Write::Opaque && Rows > 0 && Rows * ROW_BYTES % 8 == 0) {
+        return put_rows_in_lanes<How, Whole, Half, Rows>(row, stride, bits, table, ink);
+    }
+#endif
     if (Rows) {
         // The plain cells' rows, unrolled: no loop count, and the glyph
         // bytes at fixed offsets.
@@ -275,32 +377,155 @@ template <bool Viewport, bool Transparent, int Whole, bool Half>
         put_rows_as<Write::Masked, Whole, Half>(row, stride, bits, n, colours, repeat(ink));
 }
 
+// The cell layouts with an instance of their own: 8 * Whole pixels a row
+// (+ 4 when Half) in Whole (+ 1) bytes.
+enum class Cell { None, W8, W12, W16, W24, W32, W48 };
+
+constexpr Cell cell_of(int width, GlyphRows layout) {
+    switch (width) {
+    case 8: return layout == GlyphRows::Packed ? Cell::W8 : Cell::None;
+    case 12: return layout != GlyphRows::Sixteen ? Cell::W12 : Cell::None;
+    case 16: return layout != GlyphRows::Twelve ? Cell::W16 : Cell::None;
+    case 24: return layout == GlyphRows::Packed ? Cell::W24 : Cell::None;
+    case 32: return layout == GlyphRows::Packed ? Cell::W32 : Cell::None;
+    case 48: return layout == GlyphRows::Packed ? Cell::W48 : Cell::None;
+    default: return Cell::None;
+    }
+}
+
 // The glyph slots: a cell of a layout with an instance takes put_cell,
 // any other the reference.
 template <bool Viewport, bool Transparent>
 void put_glyph(int x, int y, int width, int rows, const uint8_t *bits, GlyphRows layout) {
-    switch (width) {
-    case 8:
-        if (layout == GlyphRows::Packed) return put_cell<Viewport, Transparent, 1, false>(x, y, rows, bits);
-        break;
-    case 12:
-        if (layout != GlyphRows::Sixteen) return put_cell<Viewport, Transparent, 1, true>(x, y, rows, bits);
-        break;
-    case 16:
-        if (layout != GlyphRows::Twelve) return put_cell<Viewport, Transparent, 2, false>(x, y, rows, bits);
-        break;
-    case 24:
-        if (layout == GlyphRows::Packed) return put_cell<Viewport, Transparent, 3, false>(x, y, rows, bits);
-        break;
-    case 32:
-        if (layout == GlyphRows::Packed) return put_cell<Viewport, Transparent, 4, false>(x, y, rows, bits);
-        break;
-    case 48:
-        if (layout == GlyphRows::Packed) return put_cell<Viewport, Transparent, 6, false>(x, y, rows, bits);
-        break;
-    default: break;
+    switch (cell_of(width, layout)) {
+    case Cell::W8: return put_cell<Viewport, Transparent, 1, false>(x, y, rows, bits);
+    case Cell::W12: return put_cell<Viewport, Transparent, 1, true>(x, y, rows, bits);
+    case Cell::W16: return put_cell<Viewport, Transparent, 2, false>(x, y, rows, bits);
+    case Cell::W24: return put_cell<Viewport, Transparent, 3, false>(x, y, rows, bits);
+    case Cell::W32: return put_cell<Viewport, Transparent, 4, false>(x, y, rows, bits);
+    case Cell::W48: return put_cell<Viewport, Transparent, 6, false>(x, y, rows, bits);
+    case Cell::None: break;
     }
     reference(Viewport ? screen.viewport_put : screen.screen_put, x, y, width, rows, bits, layout);
+}
+
+// ---- Runs -------------------------------------------------------------------
+
+// Where the cells of a run at row y, `rows` high, go straight into the
+// frame: a cell at x (the caller's coordinates) of width w whose columns
+// [x, x + w) lie inside [lo, hi) is wholly visible, every byte of its rows
+// is mapped, and its top-left byte is frame-buffer offset first + x. Such a
+// cell is exactly what put_cell writes straight, so the run can skip the
+// clip and the mapping check for it; lo >= hi when no cell qualifies.
+struct Band {
+    int64_t lo = 0, hi = 0, first = 0;
+};
+
+template <bool Viewport>
+Band band_of(int y, int rows) {
+    const int64_t stride = screen.line_stride, size = mapped_size();
+    // Rows going down the buffer, and cells no taller than every instance
+    // takes (put_cell's pixel-block bound for 48 pixels a row).
+    if (stride <= 0 || size == 0 || rows <= 0 || rows > PIXEL_BLOCK_SIZE / 48) return {};
+    int64_t top = y, left = 0;
+    Range cols = page_columns(), lines = page_rows();
+    if (Viewport) {
+        // The viewport's corners in the caller's coordinates; the block
+        // corners of the reference must not wrap (put_cell's int bound), and
+        // a run starting on the viewport's last row draws nothing.
+        top += screen.viewport_top, left = screen.viewport_left;
+        if (int64_t(y) + rows > INT_MAX || top >= screen.viewport_bottom) return {};
+        cols = {0, std::min<int64_t>(int64_t(screen.viewport_right) + 1 - left, INT_MAX)};
+        lines = viewport_rows();
+    }
+    if (top < lines.lo || top + rows > lines.hi) return {};
+    Band b;
+    b.first = (top + screen.page_origin_y) * stride + left + screen.page_origin_x;
+    const int64_t last = b.first + (rows - 1) * stride;
+    b.lo = std::max(cols.lo, -b.first);
+    b.hi = std::min(cols.hi, size - last);
+    return b;
+}
+
+// The cells of a run in order. The two cells of each text size are tested
+// first, by compares, which the branch predictor follows better than a jump
+// through a table.
+template <Write How, int Rows>
+void put_cells(const Band &band, int y, int rows, const GlyphCell *cells, int count, const uint64_t *table,
+               uint64_t ink, PutGlyph slot) {
+    uint8_t *const frame = screen.frame_buffer;
+    const int64_t stride = screen.line_stride;
+    for (const GlyphCell *c = cells, *end = cells + count; c != end; ++c) {
+        const int64_t x = c->x;
+        if (x >= band.lo && x + c->width <= band.hi) {
+            uint8_t *row = frame + (band.first + x);
+            // The renderers' cells: 16 and 8 pixels in 16 rows, 24 and 12 in 24.
+            if (Rows == 16 && c->width == 16 && c->layout == GlyphRows::Sixteen) {
+                put_rows<How, 2, false, 16>(row, stride, c->bits, rows, table, ink);
+                continue;
+            }
+            if (Rows == 16 && c->width == 8 && c->layout == GlyphRows::Packed) {
+                put_rows<How, 1, false, 16>(row, stride, c->bits, rows, table, ink);
+                continue;
+            }
+            if (Rows == 24 && c->width == 24 && c->layout == GlyphRows::Packed) {
+                put_rows<How, 3, false, 24>(row, stride, c->bits, rows, table, ink);
+                continue;
+            }
+            if (Rows == 24 && c->width == 12 && c->layout == GlyphRows::Twelve) {
+                put_rows<How, 1, true, 24>(row, stride, c->bits, rows, table, ink);
+                continue;
+            }
+            switch (cell_of(c->width, c->layout)) {
+            case Cell::W8: put_rows_as<How, 1, false>(row, stride, c->bits, rows, table, ink); continue;
+            case Cell::W12: put_rows_as<How, 1, true>(row, stride, c->bits, rows, table, ink); continue;
+            case Cell::W16: put_rows_as<How, 2, false>(row, stride, c->bits, rows, table, ink); continue;
+            case Cell::W24: put_rows_as<How, 3, false>(row, stride, c->bits, rows, table, ink); continue;
+            case Cell::W32: put_rows_as<How, 4, false>(row, stride, c->bits, rows, table, ink); continue;
+            case Cell::W48: put_rows_as<How, 6, false>(row, stride, c->bits, rows, table, ink); continue;
+            case Cell::None: break;
+            }
+        }
+        slot(c->x, y, c->width, rows, c->bits, c->layout);
+    }
+}
+
+template <Write How>
+void put_cells_as(const Band &band, int y, int rows, const GlyphCell *cells, int count, const uint64_t *table,
+                  uint64_t ink, PutGlyph slot) {
+    if (rows == 16) return put_cells<How, 16>(band, y, rows, cells, count, table, ink, slot);
+    if (rows == 24) return put_cells<How, 24>(band, y, rows, cells, count, table, ink, slot);
+    put_cells<How, 0>(band, y, rows, cells, count, table, ink, slot);
+}
+
+// The run slots. Their preconditions are the band's; the colours are taken
+// once, as every cell of the run would take them.
+template <bool Viewport, bool Transparent>
+void put_run(int y, int rows, const GlyphCell *cells, int count) {
+    constexpr PutGlyph slot = put_glyph<Viewport, Transparent>;
+    if (count <= 0) return;
+    const Band band = band_of<Viewport>(y, rows);
+    const uint8_t ink = uint8_t(screen.fg_colour), paper = paper_colour();
+    if (band.lo >= band.hi || (Transparent && ink == 0 && paper == 0)) {
+        for (int i = 0; i < count; ++i)
+            slot(cells[i].x, y, cells[i].width, rows, cells[i].bits, cells[i].layout);
+        return;
+    }
+    const uint64_t *table = rows_in(ink, paper);
+    if (!Transparent)
+        put_cells_as<Write::Opaque>(band, y, rows, cells, count, table, 0, slot);
+    else if (paper == 0)
+        put_cells_as<Write::InkOnly>(band, y, rows, cells, count, table, repeat(ink), slot);
+    else
+        put_cells_as<Write::Masked>(band, y, rows, cells, count, table, repeat(ink), slot);
+}
+
+template <bool Viewport>
+void put_each(int y, int rows, const GlyphCell *cells, int count) {
+    for (int i = 0; i < count; ++i) {
+        const PutGlyph slot = Viewport ? screen.viewport_glyph : screen.screen_glyph;
+        if (slot) slot(cells[i].x, y, cells[i].width, rows, cells[i].bits, cells[i].layout);
+    }
 }
 
 }  // namespace
@@ -317,6 +542,25 @@ void put_glyph_in_viewport_opaque(int x, int y, int width, int rows, const uint8
 void put_glyph_in_viewport_transparent(int x, int y, int width, int rows, const uint8_t *bits,
                                        GlyphRows layout) {
     put_glyph<true, true>(x, y, width, rows, bits, layout);
+}
+
+void put_glyph_run_opaque(int y, int rows, const GlyphCell *cells, int count) {
+    put_run<false, false>(y, rows, cells, count);
+}
+void put_glyph_run_transparent(int y, int rows, const GlyphCell *cells, int count) {
+    put_run<false, true>(y, rows, cells, count);
+}
+void put_glyph_run_in_viewport_opaque(int y, int rows, const GlyphCell *cells, int count) {
+    put_run<true, false>(y, rows, cells, count);
+}
+void put_glyph_run_in_viewport_transparent(int y, int rows, const GlyphCell *cells, int count) {
+    put_run<true, true>(y, rows, cells, count);
+}
+void put_glyph_run_each(int y, int rows, const GlyphCell *cells, int count) {
+    put_each<false>(y, rows, cells, count);
+}
+void put_glyph_run_each_in_viewport(int y, int rows, const GlyphCell *cells, int count) {
+    put_each<true>(y, rows, cells, count);
 }
 
 void put_glyph_reference(int x, int y, int width, int rows, const uint8_t *bits, GlyphRows layout) {

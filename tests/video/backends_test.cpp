@@ -413,6 +413,85 @@ TEST(GlyphPut, FastPathGivesTheReferencePixels) {
     hg_set_transparent(0);
 }
 
+// A run of cells through the library's run slot against one reference glyph
+// put per cell, for runs whose cells lie wholly inside the page, the
+// viewport and the mapping, start or end past their edges, overlap one
+// another, or have no instance. The band the run slot finds once decides
+// which cells go straight in, so its every edge is crossed here.
+TEST(GlyphRun, GivesThePixelsOfOneReferencePutPerCell) {
+    struct Page {
+        int origin_x, origin_y;
+        size_t mapped;
+        int stride = GSTRIDE;
+    };
+    constexpr Page PAGES[] = {
+        {0, 0, size_t(GSTRIDE) * GH},
+        {-2, -1, size_t(GSTRIDE) * GH},                  // a page origin before the frame's first byte
+        {0, 0, size_t(GSTRIDE) * 50 + 20},               // the mapping ends inside the page, mid-row
+        {0, -(GH - 1), size_t(GSTRIDE) * GH, -GSTRIDE},  // rows going up the buffer
+        {0, 0, size_t(GSTRIDE) * GH, 40},                // rows narrower than a run: they overlap
+    };
+    struct Shape {
+        int width;
+        hgl::GlyphRows layout;
+        int back = 0;  // how far the cell starts before the end of the one before it
+    };
+    using R = hgl::GlyphRows;
+    // clang-format off
+    const std::vector<Shape> RUNS[] = {
+        {{16, R::Sixteen}, {8, R::Packed}, {16, R::Sixteen}, {16, R::Sixteen}, {8, R::Packed}, {8, R::Packed}, {16, R::Sixteen}},
+        {{24, R::Packed}, {12, R::Twelve}, {24, R::Packed}, {12, R::Twelve}, {12, R::Twelve}, {24, R::Packed}},
+        {{16, R::Sixteen}, {20, R::Packed}, {16, R::Packed, 5}, {8, R::Packed}, {12, R::Twelve, 12}},  // no instance; overlaps
+    };
+    // clang-format on
+    constexpr int RUN_ROWS[] = {16, 24, 16};
+    constexpr int STARTS_X[] = {-20, -1, 0, 3, 30, 60, 90};
+    constexpr int STARTS_Y[] = {-20, -1, 0, 1, 40, 56, 64, 79};
+    const std::vector<uint8_t> bits = glyph_bits(ATTR_BOLD);
+    for (Page page : PAGES) {
+        Frame f(GW, GH, page.stride, page.mapped);
+        for (size_t i = 0; i < page.mapped; ++i) f.mapped_bytes()[i] = uint8_t(i * 7);
+        const std::vector<uint8_t> before = f.bytes;
+        screen.page_origin_x = page.origin_x, screen.page_origin_y = page.origin_y;
+        screen.viewport_left = VL, screen.viewport_top = VT;
+        screen.viewport_right = VR, screen.viewport_bottom = VB;
+        for (size_t r = 0; r < std::size(RUNS); ++r)
+            for (bool viewport : {false, true})
+                for (ColourCase col :
+                     {COLOUR_CASES[0], COLOUR_CASES[1], COLOUR_CASES[4], COLOUR_CASES[5], COLOUR_CASES[9]})
+                    for (int x0 : STARTS_X)
+                        for (int y : STARTS_Y) {
+                            std::vector<hgl::GlyphCell> cells;
+                            int x = x0;
+                            for (size_t k = 0; k < RUNS[r].size(); ++k) {
+                                const Shape &sh = RUNS[r][k];
+                                x -= sh.back;
+                                cells.push_back({x, uint8_t(sh.width), sh.layout, bits.data() + 40 * k});
+                                x += sh.width;
+                            }
+                            std::vector<uint8_t> after[2];
+                            for (int reference = 0; reference < 2; ++reference) {
+                                std::memcpy(f.bytes.data(), before.data(), before.size());
+                                hg_set_colour(col.word);
+                                install_slots(col.transparent_slots, reference);
+                                screen.transparent_mode = col.transparent_mode;
+                                if (viewport)
+                                    hgl::put_glyph_run_in_viewport(y, RUN_ROWS[r], cells.data(),
+                                                                   int(cells.size()));
+                                else
+                                    hgl::put_glyph_run(y, RUN_ROWS[r], cells.data(), int(cells.size()));
+                                after[reference] = f.bytes;
+                            }
+                            ASSERT_EQ(after[0], after[1])
+                                << "run " << r << (viewport ? " in the viewport" : "") << " colours "
+                                << std::hex << col.word << std::dec << " slots " << col.transparent_slots
+                                << " origin " << page.origin_x << "," << page.origin_y << " mapped "
+                                << page.mapped << " stride " << page.stride << " at " << x0 << "," << y;
+                        }
+    }
+    hg_set_transparent(0);
+}
+
 // Which puts go through the pixel block: only those drawn by the reference,
 // which a cell without an instance and a block slot of a caller's own take.
 // The fast put leaves it alone, clipped or not, so a sentinel there tells
