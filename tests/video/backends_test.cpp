@@ -352,6 +352,22 @@ constexpr ColourCase COLOUR_CASES[] = {
 // Glyph bits as the renderers hand them over: noise with empty bytes, then
 // the attribute step's work on it (bold and underline; every effect, with
 // reverse turning empty bytes into full ones).
+// The pages the glyph puts are compared on: where the page, its origin, the
+// mapping's end and the direction and width of its rows fall.
+struct GlyphPage {
+    int origin_x, origin_y;
+    size_t mapped;
+    int stride = GSTRIDE;
+};
+constexpr GlyphPage GLYPH_PAGES[] = {
+    {0, 0, size_t(GSTRIDE) * GH},
+    {3, 2, size_t(GSTRIDE) * GH},
+    {-2, -1, size_t(GSTRIDE) * GH},                  // a page origin before the frame's first byte
+    {0, 0, size_t(GSTRIDE) * 50 + 20},               // the mapping ends inside the page, mid-row
+    {0, -(GH - 1), size_t(GSTRIDE) * GH, -GSTRIDE},  // rows going up the buffer
+    {0, 0, size_t(GSTRIDE) * GH, 40},                // rows narrower than a cell: they overlap
+};
+
 std::vector<uint8_t> glyph_bits(int attr) {
     std::mt19937 rng(7);
     std::vector<uint8_t> bits(6 * 48);
@@ -361,20 +377,7 @@ std::vector<uint8_t> glyph_bits(int attr) {
 }
 
 TEST(GlyphPut, FastPathGivesTheReferencePixels) {
-    struct Page {
-        int origin_x, origin_y;
-        size_t mapped;
-        int stride = GSTRIDE;
-    };
-    constexpr Page PAGES[] = {
-        {0, 0, size_t(GSTRIDE) * GH},
-        {3, 2, size_t(GSTRIDE) * GH},
-        {-2, -1, size_t(GSTRIDE) * GH},                  // a page origin before the frame's first byte
-        {0, 0, size_t(GSTRIDE) * 50 + 20},               // the mapping ends inside the page, mid-row
-        {0, -(GH - 1), size_t(GSTRIDE) * GH, -GSTRIDE},  // rows going up the buffer
-        {0, 0, size_t(GSTRIDE) * GH, 40},                // rows narrower than a cell: they overlap
-    };
-    for (Page page : PAGES) {
+    for (GlyphPage page : GLYPH_PAGES) {
         Frame f(GW, GH, page.stride, page.mapped);
         for (size_t i = 0; i < page.mapped; ++i) f.mapped_bytes()[i] = uint8_t(i * 7);
         const std::vector<uint8_t> before = f.bytes;
@@ -419,18 +422,6 @@ TEST(GlyphPut, FastPathGivesTheReferencePixels) {
 // another, or have no instance. The band the run slot finds once decides
 // which cells go straight in, so its every edge is crossed here.
 TEST(GlyphRun, GivesThePixelsOfOneReferencePutPerCell) {
-    struct Page {
-        int origin_x, origin_y;
-        size_t mapped;
-        int stride = GSTRIDE;
-    };
-    constexpr Page PAGES[] = {
-        {0, 0, size_t(GSTRIDE) * GH},
-        {-2, -1, size_t(GSTRIDE) * GH},                  // a page origin before the frame's first byte
-        {0, 0, size_t(GSTRIDE) * 50 + 20},               // the mapping ends inside the page, mid-row
-        {0, -(GH - 1), size_t(GSTRIDE) * GH, -GSTRIDE},  // rows going up the buffer
-        {0, 0, size_t(GSTRIDE) * GH, 40},                // rows narrower than a run: they overlap
-    };
     struct Shape {
         int width;
         hgl::GlyphRows layout;
@@ -448,7 +439,7 @@ TEST(GlyphRun, GivesThePixelsOfOneReferencePutPerCell) {
     constexpr int STARTS_X[] = {-20, -1, 0, 3, 30, 60, 90};
     constexpr int STARTS_Y[] = {-20, -1, 0, 1, 40, 56, 64, 79};
     const std::vector<uint8_t> bits = glyph_bits(ATTR_BOLD);
-    for (Page page : PAGES) {
+    for (GlyphPage page : GLYPH_PAGES) {
         Frame f(GW, GH, page.stride, page.mapped);
         for (size_t i = 0; i < page.mapped; ++i) f.mapped_bytes()[i] = uint8_t(i * 7);
         const std::vector<uint8_t> before = f.bytes;
