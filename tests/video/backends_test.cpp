@@ -368,6 +368,19 @@ constexpr GlyphPage GLYPH_PAGES[] = {
     {0, 0, size_t(GSTRIDE) * GH, 40},                // rows narrower than a cell: they overlap
 };
 
+// A frame of one of those pages, its mapped bytes patterned so that any
+// byte a put changes shows, with the page's origin and the test viewport.
+struct PatternedFrame : Frame {
+    std::vector<uint8_t> before;
+    explicit PatternedFrame(const GlyphPage &page) : Frame(GW, GH, page.stride, page.mapped) {
+        for (size_t i = 0; i < page.mapped; ++i) mapped_bytes()[i] = uint8_t(i * 7);
+        before = bytes;
+        screen.page_origin_x = page.origin_x, screen.page_origin_y = page.origin_y;
+        screen.viewport_left = VL, screen.viewport_top = VT;
+        screen.viewport_right = VR, screen.viewport_bottom = VB;
+    }
+};
+
 std::vector<uint8_t> glyph_bits(int attr) {
     std::mt19937 rng(7);
     std::vector<uint8_t> bits(6 * 48);
@@ -378,12 +391,8 @@ std::vector<uint8_t> glyph_bits(int attr) {
 
 TEST(GlyphPut, FastPathGivesTheReferencePixels) {
     for (GlyphPage page : GLYPH_PAGES) {
-        Frame f(GW, GH, page.stride, page.mapped);
-        for (size_t i = 0; i < page.mapped; ++i) f.mapped_bytes()[i] = uint8_t(i * 7);
-        const std::vector<uint8_t> before = f.bytes;
-        screen.page_origin_x = page.origin_x, screen.page_origin_y = page.origin_y;
-        screen.viewport_left = VL, screen.viewport_top = VT;
-        screen.viewport_right = VR, screen.viewport_bottom = VB;
+        PatternedFrame f(page);
+        const std::vector<uint8_t> &before = f.before;
         std::vector<uint8_t> after[2];
         for (int attr : {0, ATTR_BOLD | ATTR_UNDERLINE, 0x3F}) {
             const std::vector<uint8_t> bits = glyph_bits(attr);
@@ -440,12 +449,8 @@ TEST(GlyphRun, GivesThePixelsOfOneReferencePutPerCell) {
     constexpr int STARTS_Y[] = {-20, -1, 0, 1, 40, 56, 64, 79};
     const std::vector<uint8_t> bits = glyph_bits(ATTR_BOLD);
     for (GlyphPage page : GLYPH_PAGES) {
-        Frame f(GW, GH, page.stride, page.mapped);
-        for (size_t i = 0; i < page.mapped; ++i) f.mapped_bytes()[i] = uint8_t(i * 7);
-        const std::vector<uint8_t> before = f.bytes;
-        screen.page_origin_x = page.origin_x, screen.page_origin_y = page.origin_y;
-        screen.viewport_left = VL, screen.viewport_top = VT;
-        screen.viewport_right = VR, screen.viewport_bottom = VB;
+        PatternedFrame f(page);
+        const std::vector<uint8_t> &before = f.before;
         for (size_t r = 0; r < std::size(RUNS); ++r)
             for (bool viewport : {false, true})
                 for (ColourCase col :
