@@ -9,32 +9,18 @@
 // HGL_WEB_SITES=DIR:DIR... compares the sites of several builds case by
 // case in one run (default: build-web's); SECONDS the length of each case.
 // A benchmark, run by hand: never part of the tests.
-import { chromium } from 'playwright-core';
+import { launchChromium } from './chromium.mjs';
 import { serve } from '../../web/serve.mjs';
-import { accessSync, constants } from 'node:fs';
-import { delimiter, dirname, join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const SITES = (process.env.HGL_WEB_SITES || join(ROOT, 'build-web/site')).split(':');
 const SECONDS = Number(process.env.SECONDS || 5);
 
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    try {
-      accessSync(join(dir, 'chromium'), constants.X_OK);
-      return join(dir, 'chromium');
-    } catch {}
-  }
-  throw new Error('no chromium on PATH, nor CHROMIUM set');
-}
 
 const servers = await Promise.all(SITES.map((site) => serve(resolve(site))));
-const browser = await chromium.launch({
-  executablePath: chromiumPath(),
-  args: ['--headless', '--disable-gpu', '--disable-background-networking', '--no-first-run'],
-});
+const browser = await launchChromium();
 
 async function press(page, key) {
   await page.waitForFunction(() => window.Module?.waitingForKey?.(), null, { timeout: 60000 });

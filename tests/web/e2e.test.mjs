@@ -9,12 +9,12 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { accessSync, constants, existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, dirname, join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { inflateSync } from 'node:zlib';
-import { chromium } from 'playwright-core';
+import { launchChromium } from './chromium.mjs';
 import { serve } from '../../web/serve.mjs';
 
 const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
@@ -31,16 +31,6 @@ const WORK = mkdtempSync(join(tmpdir(), 'hgl-web-'));
 // matches at once.
 const SETTLE_MS = 20000;
 
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    try {
-      accessSync(join(dir, 'chromium'), constants.X_OK);
-      return join(dir, 'chromium');
-    } catch {}
-  }
-  assert.fail('no chromium on PATH (scripts/deps installs it), nor CHROMIUM set');
-}
 
 let server, browser;
 
@@ -48,12 +38,7 @@ before(async () => {
   for (const f of [join(WEB, 'site/index.html'), ...Object.values(HOST_PROGRAMS)])
     assert.ok(existsSync(f), `${f} is missing: run scripts/web --build-only first`);
   server = await serve(join(WEB, 'site'));
-  browser = await chromium.launch({
-    executablePath: chromiumPath(),
-    // Nothing but the page: this machine's network is closed.
-    args: ['--headless', '--disable-gpu', '--disable-quic', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--no-first-run'],
-  });
+  browser = await launchChromium();
 });
 
 after(async () => {
