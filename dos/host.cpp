@@ -55,8 +55,10 @@ int host_int(void *, int intno, hgl::RealModeRegs *regs) {
         if (intno == 0x1A) poll(Poll::Clock);
         if (intno == 0x15 && ah == 0x86) poll(Poll::Wait);
     }
+    const bool mode_set = intno == 0x10 && (ah == 0x00 || hgl::lo16(regs->eax) == 0x4F02);
     const int done = real_int(intno, *regs);
     if (console_read) dos_holds_scan = !dos_holds_scan && hgl::lo8(regs->eax) == 0;
+    if (mode_set) poll(Poll::ModeSet);
     return done;
 }
 

@@ -12,12 +12,14 @@ namespace dos {
 // Installs the host for the library; the start-up calls it before main.
 void install_host();
 
-// Why the host calls the poll hook: the program is about to poll or wait.
+// Why the host calls the poll hook: the program is about to poll or wait,
+// or has just set a display mode.
 enum class Poll {
     Keyboard,  // int 16h 01h/11h, a read of the BIOS keyboard head word, each turn of a blocking read
     Clock,     // int 1Ah
     Retrace,   // a read of port 3DAh
     Wait,      // int 15h 86h
+    ModeSet,   // int 10h 00h or 4F02h has returned
 };
 using PollHook = void (*)(Poll why);
 

@@ -8,8 +8,9 @@
 // does: commands run only when the program polls or waits for the keyboard
 // and has taken every key given so far, and a key command gives one
 // keystroke per such turn, through the keyboard BIOS itself (int 16h 05h).
-// Shots and dumps are raw files beside the script; the runner turns them
-// into the files the script names.
+// After each mode set it holds the program for a moment, until DOSBox's
+// display has taken up the mode. Shots and dumps are raw files beside the
+// script; the runner turns them into the files the script names.
 //
 // The prepared script, one command a line, each with its line in the
 // runner's script (for messages):
@@ -208,7 +209,23 @@ void give_key(const Command &c) {
     set_shift_flags(uint8_t(c.c));
 }
 
+// For a moment after a mode is set (some 50 ms), DOSBox's display writes
+// into video memory: a line of the old mode's length, copied from the
+// memory's first bytes, goes again at 32 KB, over whatever the program has
+// drawn there by then (rows 102 to 104 of 320 x 200 after text mode), or
+// not, as the timing falls. No card writes its memory by itself, nor does
+// the virtual PC. So after each set the player holds the program past that
+// moment, before it draws: the copy lands in memory that the set has just
+// cleared, or that the next set clears.
+constexpr uint32_t MODE_SETTLE_TICKS = 3;  // 110 to 165 ms
+
+void settle_after_mode_set() {
+    const uint32_t until = ticks() + MODE_SETTLE_TICKS;
+    while (int32_t(ticks() - until) < 0) {}
+}
+
 void poll(dos::Poll why) {
+    if (why == dos::Poll::ModeSet) return settle_after_mode_set();
     if (waiting) {
         if (int32_t(ticks() - wait_until_tick) < 0) return;
         waiting = false;

@@ -54,12 +54,8 @@ def demo_script(tour, key):
         words = line.split()
         if line.strip() == TOUR_MODE_KEY:
             out.append('key %s' % key)
-            # K first, while the random numbers are still the start's. Its
-            # video memory is not compared for now: in full parallel runs
-            # DOSBox's picture differed from the virtual PC's in 28 pixels of
-            # one window's frame in some runs and not in others (320 x 200,
-            # the second edition), a fault still to be found.
-            out += ['key k', 'key space', 'dump dac k-first.dac', 'key space']
+            # K first, while the random numbers are still the start's.
+            out += ['key k', 'key space', 'dump vram k-first.vram', 'dump dac k-first.dac', 'key space']
             continue
         if words[:1] == ['shot']:
             name = words[1][:-len('.png')]
