@@ -45,8 +45,12 @@ struct Text16 {
         compose_hangul16_into(out, c, s, attr);
     }
     static void fetch(uint8_t c, uint8_t s) { fetch_glyph16(c, s); }
-    static void effects_half(uint8_t *g, int attr) { effects::apply_effects<1, 16>(g, attr); }
-    static void effects_full(uint8_t *g, int attr) { effects::apply_effects<2, 16>(g, attr); }
+    static void effects_half(const uint8_t *from, uint8_t *to, int attr) {
+        effects::apply_effects<1, 16>(from, to, attr);
+    }
+    static void effects_full(const uint8_t *from, uint8_t *to, int attr) {
+        effects::apply_effects<2, 16>(from, to, attr);
+    }
 };
 
 struct Text24 {
@@ -65,8 +69,12 @@ struct Text24 {
         compose_hangul24_into(out, c, s, attr);
     }
     static void fetch(uint8_t c, uint8_t s) { fetch_glyph24(c, s); }
-    static void effects_half(uint8_t *g, int attr) { effects::apply_effects<2, 24>(g, attr); }
-    static void effects_full(uint8_t *g, int attr) { effects::apply_effects<3, 24>(g, attr); }
+    static void effects_half(const uint8_t *from, uint8_t *to, int attr) {
+        effects::apply_effects<2, 24>(from, to, attr);
+    }
+    static void effects_full(const uint8_t *from, uint8_t *to, int attr) {
+        effects::apply_effects<3, 24>(from, to, attr);
+    }
 };
 
 struct Page16 : Text16 {
@@ -122,33 +130,40 @@ struct Run {
     alignas(8) uint8_t glyphs[CELLS][Face::full_bytes];
     int count = 0, last_half = -1, last_full = -1;
 
+    // The count is read once: every byte store into a glyph may alias it.
     void half(int x, uint8_t c) {
-        GlyphCell &cell = cells[count];
+        const int n = count;
         const int attr = screen.attribute_word;
         const uint8_t *set = Face::latin_set();
         const uint8_t *bits = set ? set + size_t(c) * Face::half_bytes : blank_glyph;
         if (attr) {
-            std::memcpy(glyphs[count], bits, Face::half_bytes);
-            Face::effects_half(glyphs[count], attr);
-            bits = glyphs[count];
+            // Changed on the way from the set, so that the words are not
+            // read back right after they were stored.
+            Face::effects_half(bits, glyphs[n], attr);
+            bits = glyphs[n];
         }
-        cell = {x, uint8_t(Face::half), Face::half_rows, bits};
-        last_half = count++;
+        cells[n] = {x, uint8_t(Face::half), Face::half_rows, bits};
+        last_half = n;
+        count = n + 1;
     }
 
     void full(int x, uint8_t c, uint8_t s) {
-        uint8_t *g = glyphs[count];
+        const int n = count;
+        uint8_t *g = glyphs[n];
         const int attr = screen.attribute_word;
         // Symbols and Hanja start at 0xD4: below, every code is composed.
         if (c < 0xD4 || composed(c, s)) {
             Face::compose_into(g, c, s, attr);
         } else {
             Face::fetch(c, s);
-            std::memcpy(g, glyph_buffer, Face::full_bytes);
-            if (attr) Face::effects_full(g, attr);
+            if (attr)
+                Face::effects_full(glyph_buffer, g, attr);
+            else
+                std::memcpy(g, glyph_buffer, Face::full_bytes);
         }
-        cells[count] = {x, uint8_t(Face::full), Face::full_rows, g};
-        last_full = count++;
+        cells[n] = {x, uint8_t(Face::full), Face::full_rows, g};
+        last_full = n;
+        count = n + 1;
     }
 
     void flush(int y) {

@@ -118,11 +118,17 @@ struct Glyph {
     }
 };
 
+// The glyph at from, changed, into to (which may be from itself).
+template <int N, int R>
+inline void apply_effects(const uint8_t *from, uint8_t *to, int attr) {
+    Glyph<N, R> g(from);
+    g.apply(attr);
+    g.store(to);
+}
+
 template <int N, int R>
 inline void apply_effects(uint8_t *glyph, int attr) {
-    Glyph<N, R> g(glyph);
-    g.apply(attr);
-    g.store(glyph);
+    apply_effects<N, R>(glyph, glyph, attr);
 }
 
 }  // namespace hgl::effects

@@ -115,6 +115,11 @@ void put_glyph_run_in_viewport_transparent(int y, int rows, const GlyphCell *cel
 void put_glyph_run_each(int y, int rows, const GlyphCell *cells, int count);
 void put_glyph_run_each_in_viewport(int y, int rows, const GlyphCell *cells, int count);
 
+// Whether the library's glyph puts expand a cell's rows 32 pixels at a
+// time: set at start where the processor has AVX2 (x86-64 only), and only
+// ever turned off after that, by the tests that check the narrower puts.
+extern bool glyph_wide_lanes;
+
 // Fills the six slots with the opaque or the transparent backend.
 void install_backends(bool transparent);
 

@@ -25,6 +25,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// The wider lanes are chosen when the program starts, so that one build
+// runs on every x86-64 processor.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define HGL_WIDE_LANES 1
+#include <immintrin.h>
+#endif
 
 #include "hgl/core/context.h"
 #include "hgl/video/backends.h"
@@ -33,6 +39,15 @@
 namespace hgl {
 
 uint8_t pixel_block[PIXEL_BLOCK_SIZE];
+
+#if HGL_WIDE_LANES
+bool glyph_wide_lanes = [] {
+    __builtin_cpu_init();  // this may run before the library's own start-up code
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#else
+bool glyph_wide_lanes = false;
+#endif
 
 void expand_glyph_reference(const uint8_t *bits, int row_bytes, int pixels, int rows, uint8_t fg,
                             uint8_t *out, int stride) {
@@ -221,16 +236,16 @@ template <int Second>
 [[gnu::always_inline]] inline void store_lanes(uint8_t *dst, uint8_t *second, __m128i v) {
     if constexpr (Second == 0) return _mm_storeu_si128(reinterpret_cast<__m128i *>(dst), v);
     _mm_storel_epi64(reinterpret_cast<__m128i *>(dst), v);
-    const __m128i high = _mm_unpackhi_epi64(v, v);
-    if constexpr (Second == 8) return _mm_storel_epi64(reinterpret_cast<__m128i *>(second), high);
-    const int32_t w = _mm_cvtsi128_si32(high);
+    if constexpr (Second == 8) return _mm_storeh_pd(reinterpret_cast<double *>(second), _mm_castsi128_pd(v));
+    const int32_t w = _mm_cvtsi128_si32(_mm_unpackhi_epi64(v, v));
     std::memcpy(second, &w, 4);
 }
 
-// The pixels of mask m (0xFF for ink) as put_group writes them.
-template <Write How, int Second>
+// The pixels of mask m (0xFF for ink) as put_group writes them; with
+// Coloured, m already holds the opaque pixels.
+template <Write How, int Second, bool Coloured = false>
 [[gnu::always_inline]] inline void put_lanes(uint8_t *dst, uint8_t *second, __m128i m, const Lanes &l) {
-    const __m128i colour = _mm_xor_si128(l.paper, _mm_and_si128(m, l.diff));
+    const __m128i colour = Coloured ? m : _mm_xor_si128(l.paper, _mm_and_si128(m, l.diff));
     if constexpr (How == Write::Opaque) {
         store_lanes<Second>(dst, second, colour);
     } else {
@@ -242,26 +257,37 @@ template <Write How, int Second>
     }
 }
 
+// The lanes of glyph bytes j and j + 1 (j even) of a cell, the first byte's
+// eight pixels in the low half, into the cell's rows at row.
+template <Write How, int ROW_BYTES, bool Half, bool Coloured = false>
+[[gnu::always_inline]] inline void put_pair(uint8_t *row, int64_t stride, int j, __m128i m, const Lanes &l) {
+    uint8_t *dst = row + (j / ROW_BYTES) * stride + 8 * (j % ROW_BYTES);
+    if (Half)  // one 12-pixel row: eight pixels, then four
+        put_lanes<How, 4, Coloured>(dst, dst + 8, m, l);
+    else if (j % ROW_BYTES + 1 < ROW_BYTES)  // side by side in one row
+        put_lanes<How, 0, Coloured>(dst, dst, m, l);
+    else  // the last byte of a row and the first of the next
+        put_lanes<How, 8, Coloured>(dst, dst + stride - 8 * (ROW_BYTES - 1), m, l);
+}
+
+inline Lanes lanes_of(const uint64_t *table, uint64_t ink) {
+    const __m128i paper = _mm_set1_epi64x(int64_t(table[0]));
+    return {paper, _mm_xor_si128(paper, _mm_set1_epi64x(int64_t(table[0xFF]))), _mm_set1_epi64x(ink ? -1 : 0),
+            _mm_set1_epi8(-1)};
+}
+
 template <Write How, int Whole, bool Half, int Rows>
 [[gnu::always_inline]] inline void put_rows_in_lanes(uint8_t *row, int64_t stride, const uint8_t *bits,
                                                      const uint64_t *table, uint64_t ink) {
     constexpr int ROW_BYTES = Whole + (Half ? 1 : 0), BYTES = Rows * ROW_BYTES;
-    const __m128i paper = _mm_set1_epi64x(int64_t(table[0]));
-    const Lanes l{paper, _mm_xor_si128(paper, _mm_set1_epi64x(int64_t(table[0xFF]))),
-                  _mm_set1_epi64x(ink ? -1 : 0), _mm_set1_epi8(-1)};
+    const Lanes l = lanes_of(table, ink);
     const __m128i bit = _mm_set_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
     // Glyph bytes j and j + 1 (j even), spread in v: the first into the low
     // eight lanes, the second into the high eight.
     auto put_pair = [&](int j, __m128i v) __attribute__((always_inline)) {
         if (j >= BYTES) return;
         const __m128i m = _mm_cmpeq_epi8(_mm_and_si128(v, bit), bit);
-        uint8_t *dst = row + (j / ROW_BYTES) * stride + 8 * (j % ROW_BYTES);
-        if (Half)  // one 12-pixel row: eight pixels, then four
-            put_lanes<How, 4>(dst, dst + 8, m, l);
-        else if (j % ROW_BYTES + 1 < ROW_BYTES)  // side by side in one row
-            put_lanes<How, 0>(dst, dst, m, l);
-        else  // the last byte of a row and the first of the next
-            put_lanes<How, 8>(dst, dst + stride - 8 * (ROW_BYTES - 1), m, l);
+        hgl::put_pair<How, ROW_BYTES, Half>(row, stride, j, m, l);
     };
 #pragma GCC unroll 5
     for (int at = 0; at < BYTES; at += 16) {
@@ -280,6 +306,64 @@ template <Write How, int Whole, bool Half, int Rows>
         put_pair(at + 14, _mm_unpackhi_epi32(q3, q3));
     }
 }
+
+#if HGL_WIDE_LANES
+// The opaque rows with AVX2: one byte shuffle spreads four glyph bytes over
+// 32 lanes, where the narrower put spends seven unpacks on sixteen bytes,
+// and one blend colours them. Each half of the lanes is then stored as the
+// narrower put stores its pair of glyph bytes. The constants are made once
+// a run (WideLanes), for every cell of it. (Transparent cells keep the
+// table put: it skips the glyph bytes without ink, and measured faster.)
+struct WideLanes {
+    Lanes l;
+    __m256i bit, paper, ink;
+    __m256i spread_of[4];  // byte 4q + k of sixteen into the k-th eight lanes
+};
+
+[[gnu::target("avx2")]] inline WideLanes wide_lanes_of(const uint64_t *table) {
+    WideLanes w{lanes_of(table, 0),
+                _mm256_set1_epi64x(0x0102040810204080),
+                _mm256_set1_epi64x(int64_t(table[0])),
+                _mm256_set1_epi64x(int64_t(table[0xFF])),
+                {}};
+    for (int q = 0; q < 4; ++q)
+        w.spread_of[q] = _mm256_set_epi64x(0x0101010101010101 * (4 * q + 3), 0x0101010101010101 * (4 * q + 2),
+                                           0x0101010101010101 * (4 * q + 1), 0x0101010101010101 * (4 * q));
+    return w;
+}
+
+template <int Whole, bool Half, int Rows>
+[[gnu::target("avx2"), gnu::always_inline]] inline void put_rows_in_wide_lanes(uint8_t *row, int64_t stride,
+                                                                               const uint8_t *bits,
+                                                                               const WideLanes &w) {
+    constexpr int ROW_BYTES = Whole + (Half ? 1 : 0), BYTES = Rows * ROW_BYTES;
+#pragma GCC unroll 5
+    for (int at = 0; at < BYTES; at += 16) {
+        const __m128i v = at + 16 <= BYTES ? _mm_loadu_si128(reinterpret_cast<const __m128i *>(bits + at))
+                                           : _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bits + at));
+        const __m256i both = _mm256_broadcastsi128_si256(v);
+#pragma GCC unroll 4
+        for (int q = 0; q < 4; ++q) {
+            const int j = at + 4 * q;  // glyph bytes j, j + 1 in the low half, j + 2, j + 3 in the high
+            if (j >= BYTES) break;
+            const __m256i spread = _mm256_shuffle_epi8(both, w.spread_of[q]);
+            const __m256i m = _mm256_cmpeq_epi8(_mm256_and_si256(spread, w.bit), w.bit);
+            const __m256i colour = _mm256_blendv_epi8(w.paper, w.ink, m);
+            put_pair<Write::Opaque, ROW_BYTES, Half, true>(row, stride, j, _mm256_castsi256_si128(colour),
+                                                           w.l);
+            put_pair<Write::Opaque, ROW_BYTES, Half, true>(row, stride, j + 2,
+                                                           _mm256_extracti128_si256(colour, 1), w.l);
+        }
+    }
+}
+
+// One cell, with the constants made for it alone.
+template <int Whole, bool Half, int Rows>
+[[gnu::target("avx2")]] void put_cell_in_wide_lanes(uint8_t *row, int64_t stride, const uint8_t *bits,
+                                                    const uint64_t *table) {
+    put_rows_in_wide_lanes<Whole, Half, Rows>(row, stride, bits, wide_lanes_of(table));
+}
+#endif
 #endif
 
 // Rows of a cell straight into the frame, `stride` bytes apart, in the
@@ -296,6 +380,9 @@ void put_rows(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, const
     const Pens p{table, ink, ink ? ~0ull : 0, ~0ull};
 #if defined(__SSE2__)
     if constexpr (How == Write::Opaque && Rows > 0 && Rows * ROW_BYTES % 8 == 0) {
+#if HGL_WIDE_LANES
+        if (glyph_wide_lanes) return put_cell_in_wide_lanes<Whole, Half, Rows>(row, stride, bits, table);
+#endif
         return put_rows_in_lanes<How, Whole, Half, Rows>(row, stride, bits, table, ink);
     }
 #endif
@@ -490,9 +577,51 @@ void put_cells(const Band &band, int y, int rows, const GlyphCell *cells, int co
     }
 }
 
+#if HGL_WIDE_LANES
+// The opaque cells of a run with AVX2: the renderers' four kinds of cell
+// take the wide lanes, made once for the run; any other cell is put as
+// put_cells puts it.
+template <int Rows>
+[[gnu::target("avx2")]] void put_cells_in_wide_lanes(const Band &band, int y, int rows,
+                                                     const GlyphCell *cells, int count, const uint64_t *table,
+                                                     PutGlyph slot) {
+    uint8_t *const frame = screen.frame_buffer;
+    const int64_t stride = screen.line_stride;
+    const WideLanes w = wide_lanes_of(table);
+    for (const GlyphCell *c = cells, *end = cells + count; c != end; ++c) {
+        const int64_t x = c->x;
+        if (x >= band.lo && x + c->width <= band.hi) {
+            uint8_t *row = frame + (band.first + x);
+            if (Rows == 16 && c->width == 16 && c->layout == GlyphRows::Sixteen) {
+                put_rows_in_wide_lanes<2, false, 16>(row, stride, c->bits, w);
+                continue;
+            }
+            if (Rows == 16 && c->width == 8 && c->layout == GlyphRows::Packed) {
+                put_rows_in_wide_lanes<1, false, 16>(row, stride, c->bits, w);
+                continue;
+            }
+            if (Rows == 24 && c->width == 24 && c->layout == GlyphRows::Packed) {
+                put_rows_in_wide_lanes<3, false, 24>(row, stride, c->bits, w);
+                continue;
+            }
+            if (Rows == 24 && c->width == 12 && c->layout == GlyphRows::Twelve) {
+                put_rows_in_wide_lanes<1, true, 24>(row, stride, c->bits, w);
+                continue;
+            }
+        }
+        put_cells<Write::Opaque, Rows>(band, y, rows, c, 1, table, 0, slot);
+    }
+}
+#endif
+
 template <Write How>
 void put_cells_as(const Band &band, int y, int rows, const GlyphCell *cells, int count, const uint64_t *table,
                   uint64_t ink, PutGlyph slot) {
+#if HGL_WIDE_LANES
+    if (How == Write::Opaque && glyph_wide_lanes && (rows == 16 || rows == 24))
+        return rows == 16 ? put_cells_in_wide_lanes<16>(band, y, rows, cells, count, table, slot)
+                          : put_cells_in_wide_lanes<24>(band, y, rows, cells, count, table, slot);
+#endif
     if (rows == 16) return put_cells<How, 16>(band, y, rows, cells, count, table, ink, slot);
     if (rows == 24) return put_cells<How, 24>(band, y, rows, cells, count, table, ink, slot);
     put_cells<How, 0>(band, y, rows, cells, count, table, ink, slot);

@@ -389,39 +389,59 @@ std::vector<uint8_t> glyph_bits(int attr) {
     return bits;
 }
 
-TEST(GlyphPut, FastPathGivesTheReferencePixels) {
-    for (GlyphPage page : GLYPH_PAGES) {
-        PatternedFrame f(page);
-        const std::vector<uint8_t> &before = f.before;
-        std::vector<uint8_t> after[2];
-        for (int attr : {0, ATTR_BOLD | ATTR_UNDERLINE, 0x3F}) {
-            const std::vector<uint8_t> bits = glyph_bits(attr);
-            for (const Put &p : PUTS)
-                for (ColourCase col : COLOUR_CASES)
-                    for (int px : GLYPH_PLACES)
-                        for (int py : GLYPH_PLACES) {
-                            for (int reference = 0; reference < 2; ++reference) {
-                                std::memcpy(f.bytes.data(), before.data(), before.size());
-                                hg_set_colour(col.word);
-                                install_slots(col.transparent_slots, reference);
-                                screen.transparent_mode = col.transparent_mode;
-                                p.put(px, py, bits.data());
-                                after[reference] = f.bytes;
-                            }
-                            ASSERT_EQ(after[0], after[1])
-                                << p.name << " attr " << attr << " colours " << std::hex << col.word
-                                << std::dec << " mode " << col.transparent_mode << " slots "
-                                << col.transparent_slots << " origin " << page.origin_x << ","
-                                << page.origin_y << " mapped " << page.mapped << " stride " << page.stride
-                                << " at " << px << "," << py;
-                            // The bytes around the mapping: as before, canaries.
-                            ASSERT_TRUE(
-                                std::equal(before.begin(), before.begin() + GUARD, after[0].begin()) &&
-                                std::equal(before.end() - GUARD, before.end(), after[0].end() - GUARD))
-                                << p.name << " wrote outside the mapping at " << px << "," << py;
-                        }
-        }
+// Runs body with the narrower glyph lanes, then again with the wide ones
+// where this processor has them, and leaves the choice as it found it.
+template <class Body>
+void with_each_lanes(Body body) {
+    const bool wide = hgl::glyph_wide_lanes;
+    struct Restore {
+        bool wide;
+        ~Restore() { hgl::glyph_wide_lanes = wide; }
+    } restore{wide};
+    for (bool lanes : {false, true}) {
+        if (lanes && !wide) break;
+        SCOPED_TRACE(lanes ? "wide lanes" : "narrow lanes");
+        hgl::glyph_wide_lanes = lanes;
+        body();
+        if (::testing::Test::HasFatalFailure()) return;
     }
+}
+
+TEST(GlyphPut, FastPathGivesTheReferencePixels) {
+    with_each_lanes([] {
+        for (GlyphPage page : GLYPH_PAGES) {
+            PatternedFrame f(page);
+            const std::vector<uint8_t> &before = f.before;
+            std::vector<uint8_t> after[2];
+            for (int attr : {0, ATTR_BOLD | ATTR_UNDERLINE, 0x3F}) {
+                const std::vector<uint8_t> bits = glyph_bits(attr);
+                for (const Put &p : PUTS)
+                    for (ColourCase col : COLOUR_CASES)
+                        for (int px : GLYPH_PLACES)
+                            for (int py : GLYPH_PLACES) {
+                                for (int reference = 0; reference < 2; ++reference) {
+                                    std::memcpy(f.bytes.data(), before.data(), before.size());
+                                    hg_set_colour(col.word);
+                                    install_slots(col.transparent_slots, reference);
+                                    screen.transparent_mode = col.transparent_mode;
+                                    p.put(px, py, bits.data());
+                                    after[reference] = f.bytes;
+                                }
+                                ASSERT_EQ(after[0], after[1])
+                                    << p.name << " attr " << attr << " colours " << std::hex << col.word
+                                    << std::dec << " mode " << col.transparent_mode << " slots "
+                                    << col.transparent_slots << " origin " << page.origin_x << ","
+                                    << page.origin_y << " mapped " << page.mapped << " stride " << page.stride
+                                    << " at " << px << "," << py;
+                                // The bytes around the mapping: as before, canaries.
+                                ASSERT_TRUE(
+                                    std::equal(before.begin(), before.begin() + GUARD, after[0].begin()) &&
+                                    std::equal(before.end() - GUARD, before.end(), after[0].end() - GUARD))
+                                    << p.name << " wrote outside the mapping at " << px << "," << py;
+                            }
+            }
+        }
+    });
     hg_set_transparent(0);
 }
 
@@ -448,43 +468,45 @@ TEST(GlyphRun, GivesThePixelsOfOneReferencePutPerCell) {
     constexpr int STARTS_X[] = {-20, -1, 0, 3, 30, 60, 90};
     constexpr int STARTS_Y[] = {-20, -1, 0, 1, 40, 56, 64, 79};
     const std::vector<uint8_t> bits = glyph_bits(ATTR_BOLD);
-    for (GlyphPage page : GLYPH_PAGES) {
-        PatternedFrame f(page);
-        const std::vector<uint8_t> &before = f.before;
-        for (size_t r = 0; r < std::size(RUNS); ++r)
-            for (bool viewport : {false, true})
-                for (ColourCase col :
-                     {COLOUR_CASES[0], COLOUR_CASES[1], COLOUR_CASES[4], COLOUR_CASES[5], COLOUR_CASES[9]})
-                    for (int x0 : STARTS_X)
-                        for (int y : STARTS_Y) {
-                            std::vector<hgl::GlyphCell> cells;
-                            int x = x0;
-                            for (size_t k = 0; k < RUNS[r].size(); ++k) {
-                                const Shape &sh = RUNS[r][k];
-                                x -= sh.back;
-                                cells.push_back({x, uint8_t(sh.width), sh.layout, bits.data() + 40 * k});
-                                x += sh.width;
+    with_each_lanes([&] {
+        for (GlyphPage page : GLYPH_PAGES) {
+            PatternedFrame f(page);
+            const std::vector<uint8_t> &before = f.before;
+            for (size_t r = 0; r < std::size(RUNS); ++r)
+                for (bool viewport : {false, true})
+                    for (ColourCase col : {COLOUR_CASES[0], COLOUR_CASES[1], COLOUR_CASES[4], COLOUR_CASES[5],
+                                           COLOUR_CASES[9]})
+                        for (int x0 : STARTS_X)
+                            for (int y : STARTS_Y) {
+                                std::vector<hgl::GlyphCell> cells;
+                                int x = x0;
+                                for (size_t k = 0; k < RUNS[r].size(); ++k) {
+                                    const Shape &sh = RUNS[r][k];
+                                    x -= sh.back;
+                                    cells.push_back({x, uint8_t(sh.width), sh.layout, bits.data() + 40 * k});
+                                    x += sh.width;
+                                }
+                                std::vector<uint8_t> after[2];
+                                for (int reference = 0; reference < 2; ++reference) {
+                                    std::memcpy(f.bytes.data(), before.data(), before.size());
+                                    hg_set_colour(col.word);
+                                    install_slots(col.transparent_slots, reference);
+                                    screen.transparent_mode = col.transparent_mode;
+                                    if (viewport)
+                                        hgl::put_glyph_run_in_viewport(y, RUN_ROWS[r], cells.data(),
+                                                                       int(cells.size()));
+                                    else
+                                        hgl::put_glyph_run(y, RUN_ROWS[r], cells.data(), int(cells.size()));
+                                    after[reference] = f.bytes;
+                                }
+                                ASSERT_EQ(after[0], after[1])
+                                    << "run " << r << (viewport ? " in the viewport" : "") << " colours "
+                                    << std::hex << col.word << std::dec << " slots " << col.transparent_slots
+                                    << " origin " << page.origin_x << "," << page.origin_y << " mapped "
+                                    << page.mapped << " stride " << page.stride << " at " << x0 << "," << y;
                             }
-                            std::vector<uint8_t> after[2];
-                            for (int reference = 0; reference < 2; ++reference) {
-                                std::memcpy(f.bytes.data(), before.data(), before.size());
-                                hg_set_colour(col.word);
-                                install_slots(col.transparent_slots, reference);
-                                screen.transparent_mode = col.transparent_mode;
-                                if (viewport)
-                                    hgl::put_glyph_run_in_viewport(y, RUN_ROWS[r], cells.data(),
-                                                                   int(cells.size()));
-                                else
-                                    hgl::put_glyph_run(y, RUN_ROWS[r], cells.data(), int(cells.size()));
-                                after[reference] = f.bytes;
-                            }
-                            ASSERT_EQ(after[0], after[1])
-                                << "run " << r << (viewport ? " in the viewport" : "") << " colours "
-                                << std::hex << col.word << std::dec << " slots " << col.transparent_slots
-                                << " origin " << page.origin_x << "," << page.origin_y << " mapped "
-                                << page.mapped << " stride " << page.stride << " at " << x0 << "," << y;
-                        }
-    }
+        }
+    });
     hg_set_transparent(0);
 }
 
