@@ -16,15 +16,6 @@
 #include "hgl/glyph/johab.h"
 #include "hgl/text/effects.h"
 
-// The glyph puts read the glyph buffer back a byte at a time, right after
-// composition wrote it. Written in 64-bit words, every such read is taken
-// straight from the word store still in flight; written as vectors, a
-// read at an offset inside one may have to wait until the store reaches
-// the cache.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("no-tree-vectorize", "no-tree-slp-vectorize", "no-store-merging")
-#endif
-
 namespace hgl {
 
 namespace {
@@ -159,21 +150,14 @@ void compose(const uint8_t *initial_area, const uint8_t *medial_area, const uint
     static_assert(G % 8 == 0 && G <= sizeof no_jamo);
     effects::Glyph<N, R> g;
     if (!initial_area) {  // no Hangul set: every syllable is blank
-        for (uint64_t &w : g.w) w = 0;
+        g.clear();
     } else {
         const unsigned initial = initial_index[(first >> 2) & 0x1F];
         const Choice &ch = choices.of[(first & 3u) << 8 | second];
         const uint8_t *a = pick(initial != 0, initial_area + size_t(ch.initial_base + initial) * G);
         const uint8_t *b = pick(ch.medial_drawn, medial_area + size_t(ch.medial_glyph[initial != 0]) * G);
         const uint8_t *c = pick(ch.final_drawn, final_area + size_t(ch.final_glyph) * G);
-#pragma GCC unroll 9
-        for (size_t k = 0; k < G / 8; ++k) {
-            uint64_t x, y, z;
-            std::memcpy(&x, a + 8 * k, 8);
-            std::memcpy(&y, b + 8 * k, 8);
-            std::memcpy(&z, c + 8 * k, 8);
-            g.w[k] = x | y | z;
-        }
+        g = effects::Glyph<N, R>(a, b, c);
     }
     // The attribute step on the words still in registers.
     if (attr & 0x3F) g.apply(attr);
