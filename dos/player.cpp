@@ -209,14 +209,14 @@ void give_key(const Command &c) {
     set_shift_flags(uint8_t(c.c));
 }
 
-// For a moment after a mode is set (some 50 ms), DOSBox's display writes
-// into video memory: a line of the old mode's length, copied from the
-// memory's first bytes, goes again at 32 KB, over whatever the program has
-// drawn there by then (rows 102 to 104 of 320 x 200 after text mode), or
-// not, as the timing falls. No card writes its memory by itself, nor does
-// the virtual PC. So after each set the player holds the program past that
-// moment, before it draws: the copy lands in memory that the set has just
-// cleared, or that the next set clears.
+// For a moment after a mode is set (within a tick of the BIOS clock in
+// every run measured), DOSBox's display writes into video memory: a line's
+// worth (320 to 800 bytes) of the memory's first bytes goes again at 32 KB,
+// over whatever the program has drawn there by then (rows 102 to 104 of
+// 320 x 200), or not, as the timing falls. No card writes its memory by
+// itself, nor does the virtual PC. So after each set the player holds the
+// program past that moment, before it draws: the copy lands in memory that
+// the set has just cleared, or that the next set clears.
 constexpr uint32_t MODE_SETTLE_TICKS = 3;  // 110 to 165 ms
 
 void settle_after_mode_set() {
