@@ -73,8 +73,7 @@ PartialGlyphs partial_glyphs(unsigned first, unsigned second);
 void compose_hangul16(uint8_t first, uint8_t second, int attr = 0);
 void compose_hangul24(uint8_t first, uint8_t second, int attr = 0);
 
-// The same into out (32 or 72 bytes) instead of the glyph buffer.
-void compose_hangul16_into(uint8_t *out, uint8_t first, uint8_t second, int attr);
-void compose_hangul24_into(uint8_t *out, uint8_t first, uint8_t second, int attr);
+// The same into out (32 or 72 bytes) instead of the glyph buffer: inline,
+// in syllable.h.
 
 }  // namespace hgl

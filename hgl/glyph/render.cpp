@@ -6,6 +6,7 @@
 #include "hgl/core/context.h"
 #include "hgl/core/fonts.h"
 #include "hgl/glyph/compose.h"
+#include "hgl/glyph/syllable.h"
 #include "hgl/glyph/johab.h"
 #include "hgl/hgl.h"
 #include "hgl/text/attributes.h"
