@@ -47,8 +47,9 @@ inline const uint8_t *pick(bool drawn, const uint8_t *glyph) {
 // picks its glyph's address or that of a blank one, and all three are
 // read. The fixed glyph size makes the OR whole units (effects.h).
 template <int N, int R>
-inline void compose(const uint8_t *initial_area, const uint8_t *medial_area, const uint8_t *final_area,
-                    uint8_t first, uint8_t second, int attr, uint8_t *out) {
+[[gnu::always_inline]] inline void compose(const uint8_t *initial_area, const uint8_t *medial_area,
+                                           const uint8_t *final_area, uint8_t first, uint8_t second, int attr,
+                                           uint8_t *out) {
     constexpr size_t G = size_t(N) * R;
     static_assert(G % 8 == 0 && G <= sizeof no_jamo);
     effects::Glyph<N, R> g;
