@@ -46,12 +46,6 @@ struct Text16 {
         compose_hangul16_into(out, c, s, attr);
     }
     static void fetch(uint8_t c, uint8_t s) { fetch_glyph16(c, s); }
-    static void effects_half(const uint8_t *from, uint8_t *to, int attr) {
-        effects::apply_effects<1, 16>(from, to, attr);
-    }
-    static void effects_full(const uint8_t *from, uint8_t *to, int attr) {
-        effects::apply_effects<2, 16>(from, to, attr);
-    }
 };
 
 struct Text24 {
@@ -70,12 +64,6 @@ struct Text24 {
         compose_hangul24_into(out, c, s, attr);
     }
     static void fetch(uint8_t c, uint8_t s) { fetch_glyph24(c, s); }
-    static void effects_half(const uint8_t *from, uint8_t *to, int attr) {
-        effects::apply_effects<2, 24>(from, to, attr);
-    }
-    static void effects_full(const uint8_t *from, uint8_t *to, int attr) {
-        effects::apply_effects<3, 24>(from, to, attr);
-    }
 };
 
 struct Page16 : Text16 {
@@ -140,7 +128,7 @@ struct Run {
         if (attr) {
             // Changed on the way from the set, so that the words are not
             // read back right after they were stored.
-            Face::effects_half(bits, glyphs[n], attr);
+            effects::apply_effects<Face::half_bytes / Face::rows, Face::rows>(bits, glyphs[n], attr);
             bits = glyphs[n];
         }
         cells[n] = {x, uint8_t(Face::half), Face::half_rows, bits};
@@ -158,7 +146,7 @@ struct Run {
         } else {
             Face::fetch(c, s);
             if (attr)
-                Face::effects_full(glyph_buffer, g, attr);
+                effects::apply_effects<Face::full_bytes / Face::rows, Face::rows>(glyph_buffer, g, attr);
             else
                 std::memcpy(g, glyph_buffer, Face::full_bytes);
         }
