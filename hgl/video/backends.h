@@ -115,10 +115,14 @@ void put_glyph_run_in_viewport_transparent(int y, int rows, const GlyphCell *cel
 void put_glyph_run_each(int y, int rows, const GlyphCell *cells, int count);
 void put_glyph_run_each_in_viewport(int y, int rows, const GlyphCell *cells, int count);
 
-// Whether the library's glyph puts expand a cell's rows 32 pixels at a
-// time: set at start where the processor has AVX2 (x86-64 only), and only
-// ever turned off after that, by the tests that check the narrower puts.
-extern bool glyph_wide_lanes;
+// How the library's glyph puts go, by what the processor has, each level
+// adding to the one before: opaque rows 16 pixels at a time (SSE2) and
+// transparent rows by table; opaque rows 32 at a time (AVX2); transparent
+// rows in stores masked by the glyph's bits (AVX-512 BW and VL). Set at
+// start (x86-64 only; elsewhere Narrow), and only ever lowered after that,
+// by the tests that check the lower levels.
+enum class GlyphLanes { Narrow, Wide, MaskedStores };
+extern GlyphLanes glyph_lanes;
 
 // Fills the six slots with the opaque or the transparent backend.
 void install_backends(bool transparent);

@@ -41,12 +41,14 @@ namespace hgl {
 uint8_t pixel_block[PIXEL_BLOCK_SIZE];
 
 #if HGL_WIDE_LANES
-bool glyph_wide_lanes = [] {
+GlyphLanes glyph_lanes = [] {
     __builtin_cpu_init();  // this may run before the library's own start-up code
-    return __builtin_cpu_supports("avx2") != 0;
+    if (!__builtin_cpu_supports("avx2")) return GlyphLanes::Narrow;
+    return __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl") ? GlyphLanes::MaskedStores
+                                                                                    : GlyphLanes::Wide;
 }();
 #else
-bool glyph_wide_lanes = false;
+GlyphLanes glyph_lanes = GlyphLanes::Narrow;
 #endif
 
 void expand_glyph_reference(const uint8_t *bits, int row_bytes, int pixels, int rows, uint8_t fg,
@@ -366,6 +368,59 @@ template <int Whole, bool Half, int Rows>
 #endif
 #endif
 
+#if HGL_WIDE_LANES
+// Transparent cells with AVX-512: a store masked by the glyph's own bits
+// writes the ink and leaves the frame's other bytes unread, where the table
+// put reads and writes back eight bytes for every glyph byte with ink. A
+// store masks byte i by bit i, so each glyph byte is first reversed (bit 7,
+// the first pixel, to bit 0), by two nibble lookups for sixteen bytes at once.
+template <Write How, int Whole, bool Half, int Rows>
+[[gnu::target("avx512bw,avx512vl")]] void put_cell_with_masked_stores(uint8_t *row, int64_t stride,
+                                                                      const uint8_t *bits,
+                                                                      const uint64_t *table) {
+    static_assert(How != Write::Opaque, "an opaque row is stored whole, by the lanes");
+    constexpr int ROW_BYTES = Whole + (Half ? 1 : 0), BYTES = Rows * ROW_BYTES;
+    constexpr int WIDTH = 8 * Whole + (Half ? 4 : 0);
+    static_assert(WIDTH < 32, "a row is one masked store of at most 32 bytes");
+    constexpr uint32_t ROW = (1u << WIDTH) - 1;
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i reversed = _mm_setr_epi8(0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15);
+    // The reversed glyph, padded so that a row of three bytes is read as four.
+    alignas(16) uint8_t ink_at[(BYTES + 15) / 16 * 16 + 16];
+    for (int at = 0; at < BYTES; at += 16) {
+        const __m128i v = at + 16 <= BYTES ? _mm_loadu_si128(reinterpret_cast<const __m128i *>(bits + at))
+                                           : _mm_loadl_epi64(reinterpret_cast<const __m128i *>(bits + at));
+        const __m128i lo = _mm_shuffle_epi8(reversed, _mm_and_si128(v, nibble));
+        const __m128i hi = _mm_shuffle_epi8(reversed, _mm_and_si128(_mm_srli_epi16(v, 4), nibble));
+        _mm_store_si128(reinterpret_cast<__m128i *>(ink_at + at), _mm_or_si128(_mm_slli_epi16(lo, 4), hi));
+    }
+    const __m256i ink = _mm256_set1_epi64x(int64_t(table[0xFF])),
+                  paper = _mm256_set1_epi64x(int64_t(table[0]));
+    // The masked write draws the background (never 0 on that path) and the
+    // ink where it is not 0.
+    const uint32_t ink_drawn = table[0xFF] ? ROW : 0;
+#pragma GCC unroll 24
+    for (int r = 0; r < Rows; ++r) {
+        uint32_t k = 0;
+        std::memcpy(&k, ink_at + r * ROW_BYTES, ROW_BYTES == 3 ? 4 : ROW_BYTES);
+        k &= ROW;
+        if (How == Write::InkOnly && !k) continue;  // a row without ink, as the table put skips it
+        const uint32_t written = How == Write::InkOnly ? k : (k & ink_drawn) | (~k & ROW);
+        uint8_t *dst = row + r * stride;
+        if constexpr (WIDTH <= 16) {
+            const __m128i lo_ink = _mm256_castsi256_si128(ink);
+            const __m128i v = How == Write::InkOnly
+                                  ? lo_ink
+                                  : _mm_mask_blend_epi8(__mmask16(k), _mm256_castsi256_si128(paper), lo_ink);
+            _mm_mask_storeu_epi8(dst, __mmask16(written), v);
+        } else {
+            const __m256i v = How == Write::InkOnly ? ink : _mm256_mask_blend_epi8(__mmask32(k), paper, ink);
+            _mm256_mask_storeu_epi8(dst, __mmask32(written), v);
+        }
+    }
+}
+#endif
+
 // Rows of a cell straight into the frame, `stride` bytes apart, in the
 // colours of `table` (ColourRows::of) and `ink` (fg_colour in every byte).
 // The pens are built here, in registers: the frame's bytes may alias
@@ -378,10 +433,16 @@ void put_rows(uint8_t *row, int64_t stride, const uint8_t *bits, int rows, const
     // The masked write draws the background (never 0 on that path) and the
     // ink where it is not 0.
     const Pens p{table, ink, ink ? ~0ull : 0, ~0ull};
+#if HGL_WIDE_LANES
+    if constexpr (How != Write::Opaque && Rows > 0 && 8 * Whole + (Half ? 4 : 0) < 32)
+        if (glyph_lanes == GlyphLanes::MaskedStores)
+            return put_cell_with_masked_stores<How, Whole, Half, Rows>(row, stride, bits, table);
+#endif
 #if defined(__SSE2__)
     if constexpr (How == Write::Opaque && Rows > 0 && Rows * ROW_BYTES % 8 == 0) {
 #if HGL_WIDE_LANES
-        if (glyph_wide_lanes) return put_cell_in_wide_lanes<Whole, Half, Rows>(row, stride, bits, table);
+        if (glyph_lanes != GlyphLanes::Narrow)
+            return put_cell_in_wide_lanes<Whole, Half, Rows>(row, stride, bits, table);
 #endif
         return put_rows_in_lanes<How, Whole, Half, Rows>(row, stride, bits, table, ink);
     }
@@ -618,7 +679,7 @@ template <Write How>
 void put_cells_as(const Band &band, int y, int rows, const GlyphCell *cells, int count, const uint64_t *table,
                   uint64_t ink, PutGlyph slot) {
 #if HGL_WIDE_LANES
-    if (How == Write::Opaque && glyph_wide_lanes && (rows == 16 || rows == 24))
+    if (How == Write::Opaque && glyph_lanes != GlyphLanes::Narrow && (rows == 16 || rows == 24))
         return rows == 16 ? put_cells_in_wide_lanes<16>(band, y, rows, cells, count, table, slot)
                           : put_cells_in_wide_lanes<24>(band, y, rows, cells, count, table, slot);
 #endif

@@ -389,19 +389,22 @@ std::vector<uint8_t> glyph_bits(int attr) {
     return bits;
 }
 
-// Runs body with the narrower glyph lanes, then again with the wide ones
-// where this processor has them, and leaves the choice as it found it.
+// Runs body at each level of the glyph puts up to the one this processor
+// has, and leaves the level as it found it.
 template <class Body>
 void with_each_lanes(Body body) {
-    const bool wide = hgl::glyph_wide_lanes;
+    using hgl::GlyphLanes;
+    const GlyphLanes have = hgl::glyph_lanes;
     struct Restore {
-        bool wide;
-        ~Restore() { hgl::glyph_wide_lanes = wide; }
-    } restore{wide};
-    for (bool lanes : {false, true}) {
-        if (lanes && !wide) break;
-        SCOPED_TRACE(lanes ? "wide lanes" : "narrow lanes");
-        hgl::glyph_wide_lanes = lanes;
+        GlyphLanes have;
+        ~Restore() { hgl::glyph_lanes = have; }
+    } restore{have};
+    for (GlyphLanes lanes : {GlyphLanes::Narrow, GlyphLanes::Wide, GlyphLanes::MaskedStores}) {
+        if (lanes > have) break;
+        SCOPED_TRACE(lanes == GlyphLanes::Narrow ? "narrow lanes"
+                     : lanes == GlyphLanes::Wide ? "wide lanes"
+                                                 : "masked stores");
+        hgl::glyph_lanes = lanes;
         body();
         if (::testing::Test::HasFatalFailure()) return;
     }
