@@ -314,8 +314,9 @@ template <Write How, int Whole, bool Half, int Rows>
 // 32 lanes, where the narrower put spends seven unpacks on sixteen bytes,
 // and one blend colours them. Each half of the lanes is then stored as the
 // narrower put stores its pair of glyph bytes. The constants are made once
-// a run (WideLanes), for every cell of it. (Transparent cells keep the
-// table put: it skips the glyph bytes without ink, and measured faster.)
+// a run (WideLanes), for every cell of it. (Transparent cells in these
+// lanes measured slower than the table put, which skips the glyph bytes
+// without ink; they take masked stores where there are any, below.)
 struct WideLanes {
     Lanes l;
     __m256i bit, paper, ink;
@@ -396,8 +397,6 @@ template <Write How, int Whole, bool Half, int Rows>
     }
     const __m256i ink = _mm256_set1_epi64x(int64_t(table[0xFF])),
                   paper = _mm256_set1_epi64x(int64_t(table[0]));
-    // The masked write draws the background (never 0 on that path) and the
-    // ink where it is not 0.
     const uint32_t ink_drawn = table[0xFF] ? ROW : 0;
 #pragma GCC unroll 24
     for (int r = 0; r < Rows; ++r) {
@@ -405,6 +404,7 @@ template <Write How, int Whole, bool Half, int Rows>
         std::memcpy(&k, ink_at + r * ROW_BYTES, ROW_BYTES == 3 ? 4 : ROW_BYTES);
         k &= ROW;
         if (How == Write::InkOnly && !k) continue;  // a row without ink, as the table put skips it
+        // The masked write: the background (never 0 there), and the ink unless it is 0.
         const uint32_t written = How == Write::InkOnly ? k : (k & ink_drawn) | (~k & ROW);
         uint8_t *dst = row + r * stride;
         if constexpr (WIDTH <= 16) {
